@@ -1,0 +1,107 @@
+#include "core/file_io.h"
+
+#include "core/text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+namespace kyn {
+
+std::optional<std::string> read_file(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::optional<std::vector<std::string>> read_lines(const std::filesystem::path& path)
+{
+    auto bytes = read_file(path);
+    if (!bytes)
+        return std::nullopt;
+    return split_lines(*bytes);
+}
+
+std::string join_crlf(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+WriteResult write_file_atomic(const std::filesystem::path& path, std::string_view bytes)
+{
+    WriteResult result;
+    const auto name = path.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        result.error = WriteError::BadName;
+        result.code = EINVAL;
+        result.message = "bad file name";
+        return result;
+    }
+    std::error_code ec;
+    auto folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (!std::filesystem::is_directory(folder, ec)) {
+        result.error = WriteError::FolderMissing;
+        result.code = ENOENT;
+        result.message = "folder does not exist";
+        return result;
+    }
+    std::random_device rd;
+    auto temp = folder / ("." + name + "." + std::to_string(rd() % 1000000) + ".tmp");
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) {
+        result.error = errno == ENAMETOOLONG || errno == EINVAL ? WriteError::BadName : WriteError::Io;
+        result.code = errno;
+        result.message = std::strerror(errno);
+        return result;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    int err = ok ? 0 : errno;
+    if (std::fflush(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) {
+        std::filesystem::rename(temp, path, ec);
+        if (ec) {
+            ok = false;
+            err = ec.value();
+        }
+    }
+    if (!ok) {
+        std::filesystem::remove(temp, ec);
+        result.error = WriteError::Io;
+        result.code = err;
+        result.message = std::strerror(err);
+    }
+    return result;
+}
+
+void remove_file(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+} // namespace kyn

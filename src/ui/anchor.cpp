@@ -1,0 +1,1 @@
+int kyn_ui_anchor = 0;
