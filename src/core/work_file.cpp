@@ -1,0 +1,137 @@
+#include "core/work_file.h"
+
+#include "core/file_io.h"
+#include "core/text.h"
+
+#include <algorithm>
+
+namespace kyn {
+
+std::filesystem::path work_file_path(const std::filesystem::path& work_area, int n)
+{
+    return work_area / ("temp" + std::to_string(n) + ".txt");
+}
+
+namespace {
+std::string count_line(char letter, const std::vector<int>& counts)
+{
+    std::vector<std::string> values;
+    values.reserve(counts.size());
+    for (int c : counts)
+        values.push_back(std::to_string(c));
+    return record_line(std::string(1, letter), values);
+}
+} // namespace
+
+std::vector<std::string> empty_work_file_lines(int slots, int groups_in_use, SystemKind kind)
+{
+    const int groups = group_count(kind);
+    std::vector<int> slot_counts(static_cast<std::size_t>(groups), slots);
+    std::vector<int> record_counts(static_cast<std::size_t>(groups), 0);
+    for (int g = 0; g < groups && g < groups_in_use; ++g)
+        record_counts[static_cast<std::size_t>(g)] = 1;
+    std::vector<std::string> lines { count_line(kind_letter(kind), slot_counts),
+        count_line(kind_letter(kind), record_counts) };
+    const std::vector<std::string> empty(static_cast<std::size_t>(record_fields(kind)));
+    for (int g = 0; g < groups; ++g)
+        lines.push_back(record_line("CHN", empty));
+    return lines;
+}
+
+std::vector<std::string> work_file_lines(const EditorGrids& grids)
+{
+    const SystemKind kind = grids.kind();
+    const int groups = group_count(kind);
+    const int fields = record_fields(kind);
+    std::vector<int> slots, records;
+    for (int g = 1; g <= groups; ++g) {
+        const auto& grid = grids.group(g);
+        slots.push_back(grid.slots());
+        records.push_back(grids.tab_visible(g) ? std::clamp(grid.last_used_row(), 1, kMaxRecords) : 0);
+    }
+    std::vector<std::string> lines { count_line(kind_letter(kind), slots), count_line(kind_letter(kind), records) };
+    for (int g = 1; g <= groups; ++g) {
+        const auto& grid = grids.group(g);
+        for (int r = 1; r <= records[static_cast<std::size_t>(g - 1)]; ++r) {
+            std::vector<std::string> values(static_cast<std::size_t>(fields));
+            if (r <= grid.slots())
+                for (int c = 1; c <= fields && c < grid.columns(); ++c)
+                    values[static_cast<std::size_t>(c - 1)] = grid.cell(r, c);
+            lines.push_back(record_line("CHN", values));
+        }
+    }
+    return lines;
+}
+
+bool write_work_file(const std::filesystem::path& path, const std::vector<std::string>& lines)
+{
+    return static_cast<bool>(write_file_atomic(path, join_crlf(lines)));
+}
+
+bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, SystemRecord& system)
+{
+    for (int g = 21; g <= kEditorGroups; ++g)
+        grids.set_tab_visible(g, false);
+    auto bytes = read_file(path);
+    if (!bytes) {
+        grids.clear_cells();
+        return false;
+    }
+    const SystemKind kind = grids.kind();
+    const int groups = group_count(kind);
+    const int fields = record_fields(kind);
+    ItemReader reader(std::move(*bytes));
+    if (reader.item() != std::string(1, kind_letter(kind)))
+        return false;
+    std::vector<int> slots, records;
+    for (int g = 0; g < groups; ++g)
+        slots.push_back(std::clamp(leading_int(reader.item()), 0, kMaxRecords));
+    reader.item(); // the kind letter of the record-count line
+    for (int g = 0; g < groups; ++g)
+        records.push_back(std::clamp(leading_int(reader.item()), 0, kMaxRecords));
+
+    int in_use = 0;
+    for (int g = 1; g <= groups; ++g) {
+        const int rec = records[static_cast<std::size_t>(g - 1)];
+        auto& grid = grids.group(g);
+        grid.reshape(std::max(slots[static_cast<std::size_t>(g - 1)], rec), grids.columns());
+        grid.clear_cells();
+        grids.set_tab_caption(g, "");
+        if (rec == 0) {
+            grids.set_tab_visible(g, false);
+            system.groups[g][group_field::in_use] = "0";
+        } else {
+            grids.set_tab_caption(g, system.groups[g][group_field::name]);
+            grids.set_tab_visible(g, true);
+            system.groups[g][group_field::in_use] = "1";
+            if (g <= 20)
+                ++in_use;
+        }
+    }
+    grids.set_groups_in_use(in_use);
+    for (int g = 1; g <= groups; ++g) {
+        auto& grid = grids.group(g);
+        for (int r = 1; r <= records[static_cast<std::size_t>(g - 1)]; ++r) {
+            reader.item(); // "CHN"
+            for (int c = 1; c <= fields; ++c)
+                grid.set_cell(r, c, reader.item());
+        }
+    }
+    return true;
+}
+
+bool copy_work_file(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    auto lines = read_lines(from);
+    return lines && write_work_file(to, *lines);
+}
+
+int slots_for_records(int records)
+{
+    for (int s : { 10, 20, 30, 40, 50, 100, 150 })
+        if (s >= records)
+            return s;
+    return 200;
+}
+
+} // namespace kyn

@@ -1,0 +1,42 @@
+#pragma once
+// The system work file: the channel rows of one open system, "temp" N ".txt" in the
+// work area. Line 1 holds the slot count of every group, line 2 its record count, then
+// the "CHN" record lines group after group.
+#include "core/system_kind.h"
+#include "core/system_tables.h"
+#include "editor/group_grid.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kyn {
+
+/// work area / "temp" N ".txt".
+std::filesystem::path work_file_path(const std::filesystem::path& work_area, int n);
+
+/// The lines of an empty work file: every group gets `slots` slots, groups
+/// 1..`groups_in_use` one empty record, the rest none; one empty record line per group.
+std::vector<std::string> empty_work_file_lines(int slots, int groups_in_use, SystemKind kind);
+
+/// The lines the grids are written as: a group with a hidden tab has no records; a
+/// visible one has its rows up to the last with column 1 filled, at least 1, at most 200.
+std::vector<std::string> work_file_lines(const EditorGrids& grids);
+
+/// Writes lines to a work file (CR LF). False when it cannot be written.
+bool write_work_file(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+/// Loads a work file into the grids and marks the groups in use in `system`.
+/// A missing file empties every grid; a file whose kind letter does not match the
+/// grids' kind leaves them untouched (returns false). Counts are clamped to 0..200 and
+/// a group's slots are raised to its record count, so a broken file never overruns.
+bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, SystemRecord& system);
+
+/// Copies one work file to another path line by line.
+bool copy_work_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// The slot count a group read from the scanner gets for `records` records: the smallest
+/// of 10, 20, 30, 40, 50, 100, 150 not below it, else 200.
+int slots_for_records(int records);
+
+} // namespace kyn

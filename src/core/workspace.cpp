@@ -1,0 +1,260 @@
+#include "core/workspace.h"
+
+#include "core/file_io.h"
+#include "core/text.h"
+#include "core/work_file.h"
+
+namespace kyn {
+
+Workspace::Workspace(Folders folders)
+    : m_folders(std::move(folders))
+    , m_user_data(m_folders.user_data)
+{
+}
+
+std::filesystem::path Workspace::work_file(int n) const { return work_file_path(m_folders.work_area, n); }
+
+bool Workspace::write_editor_to_work_file(int n)
+{
+    if (!SystemTables::valid_index(n))
+        return false;
+    return write_work_file(work_file(n), work_file_lines(m_grids));
+}
+
+void Workspace::load_work_file(int n)
+{
+    if (!SystemTables::valid_index(n)) {
+        m_grids.clear_cells();
+        return;
+    }
+    kyn::load_work_file(work_file(n), m_grids, m_tables[n]);
+}
+
+bool Workspace::store_loaded()
+{
+    if (!SystemTables::valid_index(m_loaded))
+        return true;
+    m_hooks->check_shown_group();
+    bool ok = write_editor_to_work_file(m_loaded);
+    m_hooks->commit_settings(m_loaded);
+    return ok;
+}
+
+void Workspace::delete_system(int n)
+{
+    if (n > kSystemLimit || n < 0)
+        return;
+    if (n > 0)
+        remove_file(work_file(n));
+    m_tables.clear_system(n);
+}
+
+void Workspace::new_system_record(const std::string& prefix, int groups_in_use, int n, SystemKind kind)
+{
+    if (!SystemTables::valid_index(n))
+        return;
+    auto& s = m_tables[n];
+    const std::string name = prefix + std::to_string(n);
+    m_tree.add_system(n, name, kind == SystemKind::Race ? 12 : 0);
+    const std::string label = kind == SystemKind::Race ? "Car" : "Group";
+    for (int g = 1; g <= groups_in_use && g <= group_count(kind); ++g) {
+        m_tree.add_group(n, g, label + std::to_string(g));
+        s.groups[g][group_field::name] = label + std::to_string(g);
+        s.groups[g][group_field::in_use] = "1";
+    }
+    for (int g = groups_in_use + 1; g <= 20; ++g) {
+        s.groups[g][group_field::name] = label + std::to_string(g);
+        s.groups[g][group_field::in_use] = "0";
+    }
+    m_grids.clear_cells();
+    s.params[1] = name;
+    s.params[2] = "";
+    s.params[3] = "0";
+    s.params[4] = "2";
+    s.params[5] = "2";
+    for (int f = 6; f <= 10; ++f)
+        s.params[static_cast<std::size_t>(f)] = "0";
+    if (kind == SystemKind::Trunked)
+        s.params[param::type] = "3";
+    else if (kind == SystemKind::Race)
+        s.params[param::type] = "12";
+    s.params[param::kind] = kind_number(kind);
+    s.params[13] = "10";
+    s.params[16] = "0";
+    s.params[17] = "8";
+    s.params[param::group_keys] = "1111111111";
+    for (int f : { 2, 3, 4, 6 })
+        s.trunk[static_cast<std::size_t>(f)] = "1";
+}
+
+int Workspace::new_system(SystemKind kind)
+{
+    store_loaded();
+    const int n = next_free_index();
+    if (n == 0)
+        return 0;
+    delete_system(n);
+    const int groups = kind == SystemKind::Race ? 5 : 10;
+    new_system_record("New System ", groups, n, kind);
+    write_work_file(work_file(n), empty_work_file_lines(20, groups, kind));
+    make_current(n, AfterSwitch::RebuildNodes);
+    return n;
+}
+
+void Workspace::build_start_tree(bool config_node)
+{
+    m_tree.clear();
+    m_tree.set_config_node(config_node);
+    auto& s = m_tables[1];
+    s.params[1] = "New System 1";
+    s.params[2] = "";
+    s.params[3] = "0";
+    s.params[4] = "2";
+    s.params[5] = "2";
+    for (int f = 6; f <= 10; ++f)
+        s.params[static_cast<std::size_t>(f)] = "0";
+    s.params[param::kind] = "1";
+    s.params[13] = "10";
+    s.params[param::group_keys] = "1111111111";
+    s.params[17] = "8";
+    auto& node = m_tree.add_system(1, "New System 1", 0);
+    node.expanded = true;
+    m_grids.switch_kind(SystemKind::Conventional);
+    for (int g = 1; g <= 20; ++g) {
+        const bool used = g <= 10;
+        s.groups[g][group_field::name] = "Group" + std::to_string(g);
+        s.groups[g][group_field::in_use] = used ? "1" : "0";
+        m_grids.set_tab_visible(g, used);
+        m_grids.set_tab_caption(g, used ? s.groups[g][group_field::name] : "");
+        if (used)
+            m_tree.add_group(1, g, s.groups[g][group_field::name]);
+    }
+    m_grids.set_groups_in_use(10);
+    m_current = m_loaded = 1;
+    m_category = NodeCategory::None;
+    m_selected_group = 0;
+}
+
+void Workspace::build_system_nodes(int n)
+{
+    if (!SystemTables::valid_index(n) || m_tables[n].name().empty())
+        return;
+    const auto& s = m_tables[n];
+    m_tree.add_system(n, s.name(), type_number(n));
+    for (int g = 1; g <= group_count(s.kind()); ++g)
+        if (!s.groups[g][group_field::name].empty() && s.group_in_use(g))
+            m_tree.add_group(n, g, s.groups[g][group_field::name]);
+}
+
+void Workspace::rebuild_group_nodes(int n)
+{
+    if (!SystemTables::valid_index(n))
+        return;
+    m_tree.remove_groups(n);
+    const auto& s = m_tables[n];
+    for (int g = 1; g <= group_count(s.kind()); ++g)
+        if (m_grids.tab_visible(g) && s.group_in_use(g))
+            m_tree.add_group(n, g, s.groups[g][group_field::name]);
+}
+
+int Workspace::type_number(int n) const
+{
+    if (!SystemTables::valid_index(n))
+        return 0;
+    int t = leading_int(m_tables[n].params[param::type]);
+    return t >= 0 && t <= 13 ? t : 0;
+}
+
+void Workspace::refresh_system_icons()
+{
+    for (auto& node : m_tree.systems()) {
+        int t = type_number(node.index);
+        if (t <= 11)
+            node.icon_type = t;
+    }
+}
+
+void Workspace::switch_editor_kind(int n)
+{
+    m_grids.switch_kind(m_tables[n].kind());
+}
+
+void Workspace::make_current(int n, AfterSwitch after)
+{
+    if (!SystemTables::valid_index(n))
+        return;
+    switch_editor_kind(n);
+    m_grids.clear_cells();
+    m_current = m_loaded = n;
+    load_work_file(n);
+    m_hooks->fill_settings(n);
+    if (after == AfterSwitch::RebuildNodes) {
+        rebuild_group_nodes(n);
+        m_category = NodeCategory::System;
+        m_selected_group = 0;
+    }
+    schedule_refresh();
+}
+
+ClickResult Workspace::click(const std::string& key)
+{
+    if (m_selected_group > 0)
+        m_hooks->check_shown_group();
+    const NodeRef ref = parse_key(key);
+    ClickResult result;
+    result.category = ref.category;
+    if (ref.category == NodeCategory::None)
+        return result;
+    m_category = ref.category;
+    m_selected_group = ref.category == NodeCategory::Group ? ref.group : 0;
+    result.group = m_selected_group;
+    // The configuration node shows nothing and leaves the loaded system alone.
+    if (ref.category == NodeCategory::Settings) {
+        result.system = m_current;
+        return result;
+    }
+    const int selected = ref.system;
+    result.system = selected;
+    if (!SystemTables::valid_index(selected))
+        return result;
+    m_current = selected;
+    if (selected == m_loaded) {
+        if (ref.category == NodeCategory::Group) {
+            m_hooks->commit_settings(m_loaded);
+            if (m_tables[m_loaded].kind() == SystemKind::Race)
+                m_hooks->store_race_data();
+        }
+    } else {
+        if (SystemTables::valid_index(m_loaded)) {
+            if (m_tables[m_loaded].kind() == SystemKind::Race)
+                m_hooks->store_race_data();
+            write_editor_to_work_file(m_loaded);
+            m_hooks->commit_settings(m_loaded);
+        }
+        m_loaded = selected;
+        m_grids.clear_cells();
+        switch_editor_kind(selected);
+        m_hooks->fill_settings(selected);
+        load_work_file(selected);
+        result.switched = true;
+    }
+    if (m_selected_group > 0)
+        m_grids.set_current_group(m_selected_group);
+    return result;
+}
+
+void Workspace::rename_group(int n, int g, const std::string& name)
+{
+    if (!SystemTables::valid_index(n) || g < 1 || g > kEditorGroups)
+        return;
+    const std::string text = stored_value(name);
+    m_tables[n].groups[g][group_field::name] = text;
+    if (n == m_loaded)
+        m_grids.set_tab_caption(g, text);
+    if (auto* node = m_tree.find(n))
+        if (auto* gn = node->find_group(g))
+            gn->text = text;
+    schedule_refresh();
+}
+
+} // namespace kyn

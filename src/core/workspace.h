@@ -1,0 +1,136 @@
+#pragma once
+// The open systems: the system tables of all indexes, their work files, the tree
+// register, the current and loaded system and the editor grids of the loaded system.
+// The main window's commands are operations on the workspace.
+#include "core/folders.h"
+#include "core/system_tables.h"
+#include "core/tree_register.h"
+#include "editor/group_grid.h"
+
+#include <filesystem>
+#include <string>
+
+namespace kyn {
+
+/// What the editors do around a switch of system. The settings editor and the system
+/// editor implement it once they are shown; the workspace works without them.
+class EditorHooks {
+public:
+    virtual ~EditorHooks() = default;
+    /// Runs the data check of the shown group before the grids are left.
+    virtual void check_shown_group() { }
+    /// Commits the settings editor's values to system n's tables.
+    virtual void commit_settings(int /*n*/) { }
+    /// Fills the settings editor from system n's tables.
+    virtual void fill_settings(int /*n*/) { }
+    /// Stores the car header of a race system.
+    virtual void store_race_data() { }
+};
+
+/// What the main window shows after a click on a node.
+struct ClickResult {
+    NodeCategory category = NodeCategory::None;
+    int system = 0;
+    int group = 0;
+    bool switched = false; ///< another system was loaded into the grids
+};
+
+/// How `make current` ends.
+enum class AfterSwitch {
+    RebuildNodes, ///< new, pasted and opened systems: rebuild the group nodes, show the settings
+    RedrawGroup ///< systems read from the scanner or a profile: redraw the shown group
+};
+
+class Workspace {
+public:
+    explicit Workspace(Folders folders);
+
+    const Folders& folders() const { return m_folders; }
+    SystemTables& tables() { return m_tables; }
+    const SystemTables& tables() const { return m_tables; }
+    SystemRecord& system(int n) { return m_tables[n]; }
+    const SystemRecord& system(int n) const { return m_tables[n]; }
+    EditorGrids& grids() { return m_grids; }
+    const EditorGrids& grids() const { return m_grids; }
+    TreeRegister& tree() { return m_tree; }
+    const TreeRegister& tree() const { return m_tree; }
+
+    void set_hooks(EditorHooks* hooks) { m_hooks = hooks ? hooks : &m_no_hooks; }
+    EditorHooks& hooks() { return *m_hooks; }
+
+    int current() const { return m_current; }
+    int loaded() const { return m_loaded; }
+    NodeCategory category() const { return m_category; }
+    int selected_group() const { return m_selected_group; }
+
+    /// The first folder of every open and save dialog.
+    const std::filesystem::path& user_data_folder() const { return m_user_data; }
+    void set_user_data_folder(std::filesystem::path p) { m_user_data = std::move(p); }
+    /// The open profile's path, "" when none.
+    const std::string& profile() const { return m_profile; }
+    void set_profile(std::string p) { m_profile = std::move(p); }
+
+    /// The deferred refresh: operations that change labels or tabs set it; the main
+    /// window's one-second timer acts on it.
+    bool refresh_pending() const { return m_refresh_pending; }
+    void schedule_refresh() { m_refresh_pending = true; }
+    void clear_refresh() { m_refresh_pending = false; }
+
+    // --- work files and tables ---
+    std::filesystem::path work_file(int n) const;
+    /// Writes the grids to system n's work file.
+    bool write_editor_to_work_file(int n);
+    /// Loads system n's work file into the grids.
+    void load_work_file(int n);
+    /// The shown group is checked, the grids written to the loaded system's work file and
+    /// the settings editor committed: what every operation does before it leaves the
+    /// loaded system or reads its work file.
+    bool store_loaded();
+    /// Removes n's work file and clears its table entries (nothing above 200).
+    void delete_system(int n);
+    int next_free_index() const { return m_tree.next_free_index(); }
+    /// Fills n's tables with the defaults of a new system and adds its tree nodes.
+    void new_system_record(const std::string& prefix, int groups_in_use, int n, SystemKind kind);
+    /// The "new system" commands: a new system of `kind` made current. Returns its index,
+    /// 0 when all indexes are taken (then nothing happens).
+    int new_system(SystemKind kind);
+
+    // --- tree ---
+    /// The tree at start: "New System 1" with ten groups, current and loaded, no work file.
+    void build_start_tree(bool config_node);
+    /// Adds n's system node and a node for every named group in use.
+    void build_system_nodes(int n);
+    /// Replaces n's group nodes by one per group whose tab is visible and that is in use.
+    void rebuild_group_nodes(int n);
+    /// The system type number whose icon n's node shows (parameter 10, 0 when unreadable).
+    int type_number(int n) const;
+    /// Refreshes the icon type of every system node of types 0..11.
+    void refresh_system_icons();
+    /// Switches the editors to system n without a click.
+    void make_current(int n, AfterSwitch after);
+    /// A click on the node with this key.
+    ClickResult click(const std::string& key);
+    /// Renames group g of system n: group field 1, tab caption and node text.
+    void rename_group(int n, int g, const std::string& name);
+    /// The group nodes' text for group g of system n.
+    std::string group_name(int n, int g) const { return m_tables[n].groups[g][group_field::name]; }
+
+private:
+    void switch_editor_kind(int n);
+
+    Folders m_folders;
+    SystemTables m_tables;
+    EditorGrids m_grids;
+    TreeRegister m_tree;
+    EditorHooks m_no_hooks;
+    EditorHooks* m_hooks = &m_no_hooks;
+    int m_current = 1;
+    int m_loaded = 1;
+    NodeCategory m_category = NodeCategory::None;
+    int m_selected_group = 0;
+    std::filesystem::path m_user_data;
+    std::string m_profile;
+    bool m_refresh_pending = false;
+};
+
+} // namespace kyn

@@ -1,0 +1,66 @@
+#include "editor/group_grid.h"
+
+#include <algorithm>
+
+namespace kyn {
+
+void GroupGrid::reshape(int slots, int columns)
+{
+    slots = std::clamp(slots, 0, 200);
+    m_columns = columns;
+    m_cells.resize(static_cast<std::size_t>(slots) + 1);
+    for (std::size_t r = 0; r < m_cells.size(); ++r) {
+        m_cells[r].resize(static_cast<std::size_t>(columns));
+        if (r > 0 && columns > 0)
+            m_cells[r][0] = std::to_string(r);
+    }
+}
+
+void GroupGrid::clear_cells()
+{
+    for (std::size_t r = 1; r < m_cells.size(); ++r)
+        for (std::size_t c = 1; c < m_cells[r].size(); ++c)
+            m_cells[r][c].clear();
+}
+
+int GroupGrid::last_used_row() const
+{
+    for (std::size_t r = m_cells.size(); r-- > 1;)
+        if (m_cells[r].size() > 1 && !m_cells[r][1].empty())
+            return static_cast<int>(r);
+    return 0;
+}
+
+EditorGrids::EditorGrids()
+{
+    switch_kind(SystemKind::Conventional);
+    for (auto& g : m_grids)
+        g.reshape(20, columns());
+}
+
+std::vector<std::string> EditorGrids::headers(SystemKind kind)
+{
+    if (kind == SystemKind::Trunked)
+        return { "Trunk ID", "Name", "L/Out", "Alert", "Alert Level", "Priority", "Comments:" };
+    return { "Frequency", "Name", "L/Out", "CTCSS/DCS", "Tone L/Out", "ATT", "Alert", "Alert Level", "Step", "Mode",
+        "Priority", "Comments:" };
+}
+
+void EditorGrids::switch_kind(SystemKind kind)
+{
+    m_kind = kind;
+    const auto head = headers(kind);
+    for (auto& g : m_grids) {
+        g.reshape(g.slots(), columns());
+        for (std::size_t c = 0; c < head.size(); ++c)
+            g.set_cell(0, static_cast<int>(c) + 1, head[c]);
+    }
+}
+
+void EditorGrids::clear_cells()
+{
+    for (auto& g : m_grids)
+        g.clear_cells();
+}
+
+} // namespace kyn

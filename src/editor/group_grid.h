@@ -1,0 +1,92 @@
+#pragma once
+// The editor grids: the text cells of every group of the loaded system. Row 0 is the
+// header row, column 0 holds the line numbers, rows 1..n are the channel slots.
+#include "core/system_kind.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace kyn {
+
+inline constexpr int kEditorGroups = 99;
+
+/// The cells of one group.
+class GroupGrid {
+public:
+    GroupGrid() = default;
+    GroupGrid(int slots, int columns) { reshape(slots, columns); }
+
+    /// Channel slots (rows 1..n).
+    int slots() const { return static_cast<int>(m_cells.size()) - 1; }
+    int columns() const { return m_columns; }
+
+    /// Sets the slot count and column count, keeping the cells that still fit, and
+    /// numbers the rows.
+    void reshape(int slots, int columns);
+    void set_slots(int slots) { reshape(slots, m_columns); }
+
+    const std::string& cell(int row, int column) const { return m_cells.at(row).at(column); }
+    void set_cell(int row, int column, std::string text) { m_cells.at(row).at(column) = std::move(text); }
+
+    /// Empties every data cell (rows 1..n, columns 1..), keeping the row count.
+    void clear_cells();
+
+    /// The highest row whose column 1 is not empty, 0 when none.
+    int last_used_row() const;
+
+    /// True when at least one row has a frequency (or trunk ID).
+    bool has_content() const { return last_used_row() > 0; }
+
+private:
+    std::vector<std::vector<std::string>> m_cells { 1 };
+    int m_columns = 0;
+};
+
+/// The 99 grids of the loaded system with their layout kind, tab visibility and captions.
+class EditorGrids {
+public:
+    EditorGrids();
+
+    SystemKind kind() const { return m_kind; }
+    /// Sets the layout: 13 columns (conventional, race) or 8 (trunked), with headers.
+    void switch_kind(SystemKind kind);
+    /// Columns of the layout including the line-number column.
+    int columns() const { return record_fields(m_kind) + 1; }
+
+    /// Group g (1..99).
+    GroupGrid& group(int g) { return m_grids.at(static_cast<std::size_t>(g - 1)); }
+    const GroupGrid& group(int g) const { return m_grids.at(static_cast<std::size_t>(g - 1)); }
+
+    bool tab_visible(int g) const { return m_tab_visible.at(static_cast<std::size_t>(g - 1)); }
+    void set_tab_visible(int g, bool visible) { m_tab_visible.at(static_cast<std::size_t>(g - 1)) = visible; }
+    const std::string& tab_caption(int g) const { return m_tab_caption.at(static_cast<std::size_t>(g - 1)); }
+    void set_tab_caption(int g, std::string caption)
+    {
+        m_tab_caption.at(static_cast<std::size_t>(g - 1)) = std::move(caption);
+    }
+
+    /// Empties the cells of every grid, keeping their row counts.
+    void clear_cells();
+
+    /// The shown group (1..99).
+    int current_group() const { return m_current_group; }
+    void set_current_group(int g) { m_current_group = g; }
+
+    /// Groups 1..20 in use, as the last work-file load counted them.
+    int groups_in_use() const { return m_groups_in_use; }
+    void set_groups_in_use(int n) { m_groups_in_use = n; }
+
+    /// The header texts of the layout, column 1 first.
+    static std::vector<std::string> headers(SystemKind kind);
+
+private:
+    SystemKind m_kind = SystemKind::Conventional;
+    std::array<GroupGrid, kEditorGroups> m_grids;
+    std::array<bool, kEditorGroups> m_tab_visible {};
+    std::array<std::string, kEditorGroups> m_tab_caption;
+    int m_current_group = 1;
+    int m_groups_in_use = 0;
+};
+
+} // namespace kyn
