@@ -80,15 +80,25 @@ bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, Syste
     const SystemKind kind = grids.kind();
     const int groups = group_count(kind);
     const int fields = record_fields(kind);
-    ItemReader reader(std::move(*bytes));
-    if (reader.item() != std::string(1, kind_letter(kind)))
+    // Read line by line: a short or broken line then cannot shift the lines after it.
+    const auto lines = split_lines(*bytes);
+    auto items_of = [&lines](std::size_t i) {
+        return i < lines.size() ? split_items(lines[i]) : std::vector<std::string> {};
+    };
+    auto counts = [&](std::size_t line) {
+        auto items = items_of(line);
+        std::vector<int> values;
+        for (int g = 1; g <= groups; ++g)
+            values.push_back(static_cast<std::size_t>(g) < items.size()
+                    ? std::clamp(leading_int(items[static_cast<std::size_t>(g)]), 0, kMaxRecords)
+                    : 0);
+        return values;
+    };
+    const auto head = items_of(0);
+    if (head.empty() || head[0] != std::string(1, kind_letter(kind)))
         return false;
-    std::vector<int> slots, records;
-    for (int g = 0; g < groups; ++g)
-        slots.push_back(std::clamp(leading_int(reader.item()), 0, kMaxRecords));
-    reader.item(); // the kind letter of the record-count line
-    for (int g = 0; g < groups; ++g)
-        records.push_back(std::clamp(leading_int(reader.item()), 0, kMaxRecords));
+    const std::vector<int> slots = counts(0);
+    const std::vector<int> records = counts(1);
 
     int in_use = 0;
     for (int g = 1; g <= groups; ++g) {
@@ -109,12 +119,13 @@ bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, Syste
         }
     }
     grids.set_groups_in_use(in_use);
+    std::size_t line = 2;
     for (int g = 1; g <= groups; ++g) {
         auto& grid = grids.group(g);
         for (int r = 1; r <= records[static_cast<std::size_t>(g - 1)]; ++r) {
-            reader.item(); // "CHN"
+            const auto items = items_of(line++);
             for (int c = 1; c <= fields; ++c)
-                grid.set_cell(r, c, reader.item());
+                grid.set_cell(r, c, static_cast<std::size_t>(c) < items.size() ? items[static_cast<std::size_t>(c)] : "");
         }
     }
     return true;

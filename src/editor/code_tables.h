@@ -32,17 +32,20 @@ struct SystemType {
 
 inline constexpr std::string_view kHintMot1 = "MOT Type 1 Format: xx-nnn";
 inline constexpr std::string_view kHintMot2 = "Format: nnnnn (00000-65536) or innnnn (icall)";
-inline constexpr std::string_view kHintEdacs = "Format: AA-FFS A=Agency(00-15) F=Fleet(00-15) S=Subfleet(0-7)";
-inline constexpr std::string_view kHintLtr = "Format: AHHUU: A=AREA (0-1) HH=HOME (01-20) UUU=User ID (000-254)";
+inline constexpr std::string_view kHintEdacs
+    = "Format: AA-FFS A=Agency(00-15) F=Fleet(00-15) S=Subfleet(0-7)";
+inline constexpr std::string_view kHintLtr
+    = "Format: AHHUU: A=AREA (0-1) HH=HOME (01-20) UUU=User ID (000-254)";
 
 /// The system types 0..13, indexed by their number.
 inline constexpr std::array<SystemType, 14> systype_table { {
     { 0, "CNV", "Conventional", "Conv.", SystemKind::Conventional, IdRule::None, "" },
     { 1, "M81S", "Mot. type 1 Standard", "Mot. Type1", SystemKind::Trunked, IdRule::Mot1, kHintMot1 },
-    { 2, "M81P", "Mot. type 1 Splinter", "Mot. Type1 - Splinter", SystemKind::Trunked, IdRule::Mot1, kHintMot1 },
+    { 2, "M81P", "Mot. type 1 Splinter", "Mot. Type1 - Splinter", SystemKind::Trunked, IdRule::Mot1,
+        kHintMot1 },
     { 3, "M82S", "Mot. type 2 800MHz", "Mot. Type2 - 800", SystemKind::Trunked, IdRule::Mot2, kHintMot2 },
-    { 4, "M82P", "Mot. type 2 800MHz Splinter", "Mot. Type2 - 800 - Splinter", SystemKind::Trunked, IdRule::Mot2,
-        kHintMot2 },
+    { 4, "M82P", "Mot. type 2 800MHz Splinter", "Mot. Type2 - 800 - Splinter", SystemKind::Trunked,
+        IdRule::Mot2, kHintMot2 },
     { 5, "M92", "Mot. type 2 900MHz", "Mot. Type2 - 900", SystemKind::Trunked, IdRule::Mot2, kHintMot2 },
     { 6, "MV2", "Mot. type 2 VHF", "Mot. Type2 - VHF", SystemKind::Trunked, IdRule::Mot2, kHintMot2 },
     { 7, "MU2", "Mot. type 2 UHF", "Mot. Type2 - UHF", SystemKind::Trunked, IdRule::Mot2, kHintMot2 },
@@ -64,10 +67,16 @@ int system_type_from_code(std::string_view code);
 
 /// Motorola family (types 1..7 and 13): these IDs may carry a leading zero to drop and
 /// get the six-digit treatment of channel entry.
-constexpr bool is_motorola_family(int type) { return (type >= 1 && type <= 7) || type == 13; }
+constexpr bool is_motorola_family(int type)
+{
+    return (type >= 1 && type <= 7) || type == 13;
+}
 
 /// Motorola Type 2 family (types 3..7): the only IDs whose low four bits are status bits.
-constexpr bool is_motorola_type2(int type) { return type >= 3 && type <= 7; }
+constexpr bool is_motorola_type2(int type)
+{
+    return type >= 3 && type <= 7;
+}
 
 // ---------------------------------------------------------------------------------------
 // Talk-group status, tones
@@ -77,8 +86,9 @@ constexpr bool is_motorola_type2(int type) { return type >= 3 && type <= 7; }
 /// index 0 is never a status.
 inline constexpr std::array<std::string_view, 16> tgstatus_names { "", "All TalkGroup", "Emergency",
     "talkgroup patch to another", "Emergency Patch", "Emergency multi-group", "N/A",
-    "Multi-select (initiated by dispatcher)", "DES Encryption talkgroup", "DES All Talkgroup", "DES Emergency",
-    "DES Talkgroup patch", "DES Emergency Patch", "DES Emergency multi-group", "N/A", "Multi-select DES TG" };
+    "Multi-select (initiated by dispatcher)", "DES Encryption talkgroup", "DES All Talkgroup",
+    "DES Emergency", "DES Talkgroup patch", "DES Emergency Patch", "DES Emergency multi-group", "N/A",
+    "Multi-select DES TG" };
 
 /// The 50 CTCSS tones at index 1..50; index 0 holds "0" and is never offered or matched.
 inline constexpr std::array<std::string_view, 51> ctcss_list { "0", "67.0", "69.3", "71.9", "74.4", "77.0",
@@ -141,8 +151,8 @@ inline constexpr std::array<std::string_view, 12> step_cell_list { "", "5.0", "6
 /// The step the band plan may write besides the step list.
 inline constexpr std::string_view kBandPlanOnlyStep = "15.0";
 /// The alert level selector (the column is hidden in this edition).
-inline constexpr std::array<std::string_view, 16> alert_level_list { "Auto", "1", "2", "3", "4", "5", "6", "7",
-    "8", "9", "10", "11", "12", "13", "14", "15" };
+inline constexpr std::array<std::string_view, 16> alert_level_list { "Auto", "1", "2", "3", "4", "5", "6",
+    "7", "8", "9", "10", "11", "12", "13", "14", "15" };
 inline constexpr std::array<std::string_view, 5> mode_list_conventional { "Auto", "FM", "NFM", "AM", "WFM" };
 inline constexpr std::array<std::string_view, 4> mode_list_race { "Auto", "FM", "NFM", "AM" };
 /// Group and race-car quick keys: position 0 none, p = key p for 1..9, 10 = key "0".
@@ -184,11 +194,11 @@ std::string format_freq(std::string_view text, int width = 8, int dot = 5);
 /// `norm_freq` with what the raster test found.
 struct FreqResult {
     std::string text; ///< canonical frequency, "" for ""
-    bool is_833 = false; ///< kept as an 8.33 kHz (airband) channel
+    bool is_833 = false; ///< kept, and its decimals are those of an 8.33 kHz channel
 };
 
-/// The canonical channel frequency plus whether it stands as an 8.33 kHz channel (its
-/// value is off the 5, 6.25 and 7.5 kHz rasters and only the airband raster admits it).
+/// The canonical channel frequency plus whether the raster test kept it as an 8.33 kHz
+/// (airband) channel, so the editor can offer the 8.33 step without deriving it again.
 FreqResult norm_freq_result(std::string_view text);
 
 /// Canonical channel frequency of a typed or imported text: band gaps clamped to the

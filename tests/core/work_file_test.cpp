@@ -1,0 +1,121 @@
+#include "core/file_io.h"
+#include "core/text.h"
+#include "core/work_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace kyn {
+namespace {
+
+TEST(WorkFile, NewConventionalSystemIs22LinesAndLoadsTenGroupsOfTwentyRows)
+{
+    const auto lines = empty_work_file_lines(20, 10, SystemKind::Conventional);
+    ASSERT_EQ(lines.size(), 22u);
+    std::string slots = "C";
+    for (int g = 1; g <= 20; ++g)
+        slots += ",\"20\"";
+    EXPECT_EQ(lines[0], slots);
+    std::string counts = "C";
+    for (int g = 1; g <= 20; ++g)
+        counts += g <= 10 ? ",\"1\"" : ",\"0\"";
+    EXPECT_EQ(lines[1], counts);
+    EXPECT_EQ(lines[2], "CHN,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"");
+
+    test::TempDir dir;
+    ASSERT_TRUE(write_work_file(dir / "temp1.txt", lines));
+    EXPECT_EQ(read_file(dir / "temp1.txt")->substr(0, 6), "C,\"20\"");
+    EditorGrids grids;
+    SystemRecord system;
+    ASSERT_TRUE(load_work_file(dir / "temp1.txt", grids, system));
+    EXPECT_EQ(grids.groups_in_use(), 10);
+    for (int g = 1; g <= 20; ++g) {
+        EXPECT_EQ(grids.tab_visible(g), g <= 10) << g;
+        EXPECT_EQ(system.groups[g][group_field::in_use], g <= 10 ? "1" : "0");
+        EXPECT_EQ(grids.group(g).slots(), 20);
+        EXPECT_EQ(grids.group(g).cell(20, 0), "20");
+    }
+}
+
+TEST(WorkFile, RecordCountsFollowTheGridsAndRoundTrip)
+{
+    EditorGrids grids;
+    grids.group(1).reshape(20, grids.columns());
+    grids.group(2).reshape(250, grids.columns()); // more than a group may hold
+    grids.group(3).reshape(10, grids.columns());
+    for (int g : { 1, 2, 3 })
+        grids.set_tab_visible(g, true);
+    grids.group(1).set_cell(5, 1, "151.8125");
+    grids.group(1).set_cell(5, 2, "Fire");
+    grids.group(1).set_cell(2, 12, "comment, with \"quotes\"");
+    for (int r = 1; r <= 200; ++r)
+        grids.group(2).set_cell(r, 1, "460.0000");
+
+    const auto lines = work_file_lines(grids);
+    const auto records = split_items(lines[1]);
+    EXPECT_EQ(records[1], "5"); // up to the last row with a frequency
+    EXPECT_EQ(records[2], "200"); // never more than 200
+    EXPECT_EQ(records[3], "1"); // a visible empty group keeps one empty record
+    EXPECT_EQ(records[4], "0"); // a hidden group has none
+    EXPECT_EQ(split_items(lines[0])[2], "200");
+
+    test::TempDir dir;
+    ASSERT_TRUE(write_work_file(dir / "t.txt", lines));
+    EditorGrids back;
+    SystemRecord system;
+    system.groups[1][group_field::name] = "Fire Dept";
+    ASSERT_TRUE(load_work_file(dir / "t.txt", back, system));
+    EXPECT_EQ(back.group(1).cell(5, 1), "151.8125");
+    EXPECT_EQ(back.group(1).cell(5, 2), "Fire");
+    EXPECT_EQ(back.group(1).cell(2, 12), "comment_ with _quotes_");
+    EXPECT_EQ(back.group(2).cell(200, 1), "460.0000");
+    EXPECT_EQ(back.tab_caption(1), "Fire Dept");
+    EXPECT_EQ(back.groups_in_use(), 3);
+}
+
+TEST(WorkFile, LoaderRefusesAnotherKindAndEmptiesGridsForAMissingFile)
+{
+    test::TempDir dir;
+    write_work_file(dir / "t.txt", empty_work_file_lines(20, 10, SystemKind::Trunked));
+    EditorGrids grids;
+    grids.group(1).set_cell(1, 1, "151.8125");
+    SystemRecord system;
+    EXPECT_FALSE(load_work_file(dir / "t.txt", grids, system));
+    EXPECT_EQ(grids.group(1).cell(1, 1), "151.8125");
+
+    EXPECT_FALSE(load_work_file(dir / "missing.txt", grids, system));
+    EXPECT_EQ(grids.group(1).cell(1, 1), "");
+    EXPECT_EQ(grids.group(1).slots(), 20);
+}
+
+TEST(WorkFile, LoaderIgnoresExtraLinesAndSurvivesBrokenCounts)
+{
+    test::TempDir dir;
+    std::string text = "C,\"2\",\"abc\",\"99999\"\r\nC,\"1\",\"0\",\"500\"\r\n"
+                       "CHN,\"151.8125\",\"A\"\r\n";
+    test::write_bytes(dir / "t.txt", text + "CHN,\"extra\"\r\n");
+    EditorGrids grids;
+    SystemRecord system;
+    ASSERT_TRUE(load_work_file(dir / "t.txt", grids, system));
+    EXPECT_EQ(grids.group(1).cell(1, 1), "151.8125");
+    EXPECT_EQ(grids.group(2).slots(), 0);
+    EXPECT_EQ(grids.group(3).slots(), 200); // 500 records clamp to 200, slots follow
+    EXPECT_FALSE(grids.tab_visible(2));
+
+    for (std::size_t cut = 0; cut < text.size(); ++cut) {
+        test::write_bytes(dir / "cut.txt", text.substr(0, cut));
+        EditorGrids g2;
+        load_work_file(dir / "cut.txt", g2, system);
+    }
+}
+
+TEST(WorkFile, SlotsForScannerRecords)
+{
+    const std::pair<int, int> cases[] = { { 0, 10 }, { 10, 10 }, { 11, 20 }, { 45, 50 }, { 51, 100 }, { 150, 150 },
+        { 151, 200 }, { 200, 200 } };
+    for (auto [records, slots] : cases)
+        EXPECT_EQ(slots_for_records(records), slots) << records;
+}
+
+} // namespace
+} // namespace kyn

@@ -1,0 +1,139 @@
+#include "core/file_io.h"
+#include "core/text.h"
+#include "core/workspace.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace kyn {
+namespace {
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    WorkspaceTest()
+        : ws(Folders::under(dir / "data", dir / "docs"))
+    {
+        ws.folders().create();
+        ws.build_start_tree(false);
+    }
+    test::TempDir dir;
+    Workspace ws;
+};
+
+TEST(NodeKeys, ReadBackSystemAndGroup)
+{
+    EXPECT_EQ(group_key(3, 12), "group-3- 12");
+    EXPECT_EQ(group_key(120, 5), "group-120- 5");
+    struct Case {
+        std::string key;
+        NodeCategory category;
+        int system, group;
+    };
+    for (const auto& c : { Case { "group-3- 12", NodeCategory::Group, 3, 12 },
+             Case { "group-120- 5", NodeCategory::Group, 120, 5 }, Case { "group-12- 1", NodeCategory::Group, 12, 1 },
+             Case { "SYSTEM200", NodeCategory::System, 200, 0 }, Case { "SYSTEMx", NodeCategory::System, 0, 0 },
+             Case { "settings1", NodeCategory::Settings, 9999, 0 }, Case { "", NodeCategory::None, 0, 0 } }) {
+        auto ref = parse_key(c.key);
+        EXPECT_EQ(ref.category, c.category) << c.key;
+        EXPECT_EQ(ref.system, c.system) << c.key;
+        EXPECT_EQ(ref.group, c.group) << c.key;
+    }
+}
+
+TEST_F(WorkspaceTest, StartTreeHoldsNewSystem1WithTenGroupsAndNoWorkFile)
+{
+    ASSERT_EQ(ws.tree().systems().size(), 1u);
+    const auto& node = ws.tree().systems()[0];
+    EXPECT_EQ(node.text, "New System 1");
+    ASSERT_EQ(node.groups.size(), 10u);
+    EXPECT_EQ(node.groups[9].text, "Group10");
+    EXPECT_EQ(ws.current(), 1);
+    EXPECT_EQ(ws.loaded(), 1);
+    EXPECT_EQ(ws.system(1).params[param::group_keys], "1111111111");
+    EXPECT_FALSE(std::filesystem::exists(ws.work_file(1)));
+}
+
+TEST_F(WorkspaceTest, NewSystemsTakeTheNextFreeIndexAndWriteTheLoadedOneFirst)
+{
+    ws.grids().group(2).set_cell(3, 1, "155.1000");
+    const int n = ws.new_system(SystemKind::Race);
+    ASSERT_EQ(n, 2);
+    auto first = read_lines(ws.work_file(1));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(split_items((*first)[1])[2], "3");
+    EXPECT_EQ(ws.current(), 2);
+    EXPECT_EQ(ws.grids().kind(), SystemKind::Race);
+    EXPECT_EQ(ws.system(2).params[param::type], "12");
+    EXPECT_EQ(ws.system(2).params[param::kind], "3");
+    const auto* node = ws.tree().find(2);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->text, "New System 2");
+    ASSERT_EQ(node->groups.size(), 5u);
+    EXPECT_EQ(node->groups[0].text, "Car1");
+    auto lines = read_lines(ws.work_file(2));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), 2u + 99u);
+    EXPECT_EQ(lines->front().substr(0, 2), "R,");
+
+    EXPECT_EQ(ws.new_system(SystemKind::Conventional), 3);
+    ws.tree().remove_system(2);
+    EXPECT_EQ(ws.next_free_index(), 2);
+}
+
+TEST_F(WorkspaceTest, NoNewSystemWhenAllIndexesAreTaken)
+{
+    for (int n = 2; n <= kSystemLimit; ++n)
+        ws.tree().add_system(n, "S", 0);
+    EXPECT_EQ(ws.new_system(SystemKind::Conventional), 0);
+    EXPECT_EQ(ws.current(), 1);
+}
+
+TEST_F(WorkspaceTest, ClickingAnotherSystemsGroupWritesTheLoadedSystemFirst)
+{
+    ws.new_system(SystemKind::Conventional); // 2, now loaded
+    ws.grids().group(1).set_cell(1, 1, "460.1250");
+    auto result = ws.click(group_key(1, 4));
+    EXPECT_TRUE(result.switched);
+    EXPECT_EQ(result.category, NodeCategory::Group);
+    EXPECT_EQ(result.group, 4);
+    EXPECT_EQ(ws.loaded(), 1);
+    auto saved = read_file(ws.work_file(2));
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("460.1250"), std::string::npos);
+    EXPECT_EQ(ws.grids().group(1).cell(1, 1), ""); // system 1 has no work file: empty grids
+
+    ws.grids().group(4).set_cell(1, 1, "151.8125");
+    result = ws.click(group_key(1, 2)); // same system: the grids are not reloaded
+    EXPECT_FALSE(result.switched);
+    EXPECT_EQ(ws.grids().group(4).cell(1, 1), "151.8125");
+
+    ws.click(system_key(2));
+    EXPECT_EQ(ws.grids().group(1).cell(1, 1), "460.1250");
+    EXPECT_EQ(ws.click("settings1").category, NodeCategory::Settings);
+    EXPECT_EQ(ws.loaded(), 2);
+}
+
+TEST_F(WorkspaceTest, DeleteSystemRemovesOnlyItsOwnWorkFileAndEntries)
+{
+    ws.new_system(SystemKind::Conventional);
+    ws.new_system(SystemKind::Conventional);
+    ws.system(2).file_name = "/x/y.mem";
+    ws.delete_system(2);
+    EXPECT_FALSE(std::filesystem::exists(ws.work_file(2)));
+    EXPECT_TRUE(std::filesystem::exists(ws.work_file(3)));
+    EXPECT_EQ(ws.system(2).name(), "");
+    EXPECT_EQ(ws.system(2).file_name, "");
+    ws.delete_system(201); // nothing, no crash
+}
+
+TEST_F(WorkspaceTest, RenameGroupCleansSeparatorsAndUpdatesTheNode)
+{
+    ws.rename_group(1, 3, "Fire, \"North\"");
+    EXPECT_EQ(ws.system(1).groups[3][group_field::name], "Fire_ _North_");
+    EXPECT_EQ(ws.tree().find(1)->find_group(3)->text, "Fire_ _North_");
+    EXPECT_EQ(ws.grids().tab_caption(3), "Fire_ _North_");
+    EXPECT_TRUE(ws.refresh_pending());
+}
+
+} // namespace
+} // namespace kyn
