@@ -73,11 +73,15 @@ fs::path xdg_data_home()
 std::string read_ini(const fs::path& file, const std::string& section, const std::string& key,
     const std::string& fallback)
 {
-    auto lines = read_lines(file);
-    if (!lines)
-        return fallback;
+    auto text = read_file(file);
+    return text ? parse_ini(*text, section, key, fallback) : fallback;
+}
+
+std::string parse_ini(std::string_view text, const std::string& section, const std::string& key,
+    const std::string& fallback)
+{
     bool in_section = false;
-    for (const auto& raw : *lines) {
+    for (const auto& raw : split_lines(text)) {
         auto line = trimmed(raw);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             in_section = to_lower(trimmed(line.substr(1, line.size() - 2))) == to_lower(section);

@@ -2,6 +2,7 @@
 // The folder layout of the edition under the user's data and documents folders.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kyn {
 
@@ -39,6 +40,10 @@ std::filesystem::path xdg_data_home();
 /// Reads `key` of `[section]` from an INI file (at most 255 characters), or `fallback`
 /// when the file, section or key is missing.
 std::string read_ini(const std::filesystem::path& file, const std::string& section, const std::string& key,
+    const std::string& fallback);
+
+/// The same over the text of an INI file.
+std::string parse_ini(std::string_view text, const std::string& section, const std::string& key,
     const std::string& fallback);
 
 /// Writes `key` of `[section]`, keeping the rest of the file.

@@ -77,11 +77,16 @@ bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, Syste
         grids.clear_cells();
         return false;
     }
+    return load_work_file_text(*bytes, grids, system);
+}
+
+bool load_work_file_text(std::string_view text, EditorGrids& grids, SystemRecord& system)
+{
     const SystemKind kind = grids.kind();
     const int groups = group_count(kind);
     const int fields = record_fields(kind);
     // Read line by line: a short or broken line then cannot shift the lines after it.
-    const auto lines = split_lines(*bytes);
+    const auto lines = split_lines(text);
     auto items_of = [&lines](std::size_t i) {
         return i < lines.size() ? split_items(lines[i]) : std::vector<std::string> {};
     };

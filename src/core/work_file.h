@@ -32,6 +32,9 @@ bool write_work_file(const std::filesystem::path& path, const std::vector<std::s
 /// a group's slots are raised to its record count, so a broken file never overruns.
 bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, SystemRecord& system);
 
+/// The same over the bytes of a work file.
+bool load_work_file_text(std::string_view text, EditorGrids& grids, SystemRecord& system);
+
 /// Copies one work file to another path line by line.
 bool copy_work_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
