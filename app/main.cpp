@@ -1,2 +1,35 @@
+// The desktop application: the platform adapters, the main window and its start-up.
+#include "core/edition.h"
+#include "core/folders.h"
+#include "ui/main_window.h"
+#include "ui/qt_desktop_opener.h"
+#include "ui/qt_prompter.h"
+#include "ui/qt_settings_store.h"
+#include "ui/qt_text.h"
+
 #include <QApplication>
-int main(int argc, char** argv) { QApplication app(argc, argv); return 0; }
+#include <QDir>
+#include <QStandardPaths>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kyn::edition::maker));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kyn::edition::registry_key));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kyn::edition::version));
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kyn::edition::name));
+
+    // The documents folder may not exist yet on a fresh account.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    const kyn::Folders folders
+        = kyn::Folders::under(kyn::xdg_data_home(), kyn::ui::path_from_qstring(documents));
+
+    kyn::ui::QtSettingsStore settings;
+    kyn::ui::QtPrompter prompter;
+    kyn::ui::QtDesktopOpener opener;
+    kyn::ui::MainWindow window(folders, settings, prompter, opener);
+    prompter.set_parent(&window);
+    window.start();
+    return QApplication::exec();
+}

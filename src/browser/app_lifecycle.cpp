@@ -1,0 +1,43 @@
+#include "browser/app_lifecycle.h"
+
+#include "core/workspace.h"
+
+namespace kyn {
+
+SerialSettings read_serial_settings(const Folders& folders)
+{
+    SerialSettings s;
+    s.port = read_ini(folders.serial_ini(), "com", "port", s.port);
+    s.baud = read_ini(folders.serial_ini(), "com", "baud", s.baud);
+    return s;
+}
+
+bool confirm_exit(const Workspace& workspace, Prompter& prompter, const QuickSaveCommand& quick_save)
+{
+    if (workspace.tree().empty())
+        return true;
+    switch (prompter.question(std::string(kExitQuestion), "Warning", Prompter::Icon::Error, true)) {
+    case Prompter::Answer::Cancel:
+        return false;
+    case Prompter::Answer::Yes:
+        // Without a quick save nothing could be saved: keep the work files and stay.
+        return quick_save && quick_save();
+    default:
+        return true;
+    }
+}
+
+void finish_exit(const Workspace& workspace, SettingsStore& store, ExitSettings values)
+{
+    workspace.folders().delete_stale_work_files();
+    const bool profile_open = !workspace.profile().empty();
+    values.datadir.reset();
+    values.last_profile.reset();
+    if (profile_open)
+        values.last_profile = workspace.profile();
+    else
+        values.datadir = workspace.user_data_folder().string();
+    write_exit_settings(store, values);
+}
+
+} // namespace kyn

@@ -1,0 +1,41 @@
+#pragma once
+// What the main window does to the data when it starts and when it closes, apart from
+// the widgets: the serial settings read at start, the exit question and the work files
+// and settings at exit.
+#include "core/folders.h"
+#include "core/interfaces.h"
+#include "core/settings.h"
+
+#include <functional>
+#include <string>
+
+namespace kyn {
+
+class Workspace;
+
+/// The serial line as "com246.ini" in the data folder stores it.
+struct SerialSettings {
+    std::string port = "1";
+    std::string baud = "115200";
+};
+
+/// Section "com", keys "port" and "baud"; a missing file or key gives "1" and "115200".
+SerialSettings read_serial_settings(const Folders& folders);
+
+inline constexpr std::string_view kExitQuestion = "Quick Save System Files First?";
+
+/// Quick save as the exit runs it: true when every system was saved. A failing save
+/// reports its own message.
+using QuickSaveCommand = std::function<bool()>;
+
+/// The exit question, asked when the tree holds at least one node: Yes runs quick save
+/// and goes on only when it saved every system, No goes on, Cancel stays. True when the
+/// application may close.
+bool confirm_exit(const Workspace& workspace, Prompter& prompter, const QuickSaveCommand& quick_save);
+
+/// The end of a confirmed exit: the work files of this run are removed and the settings
+/// written. "datadir" is written only while no profile is open, "lastprofile" only
+/// while one is; `values` supplies the window's geometry and the editors' switches.
+void finish_exit(const Workspace& workspace, SettingsStore& store, ExitSettings values);
+
+} // namespace kyn

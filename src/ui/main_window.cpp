@@ -1,0 +1,684 @@
+// The domain first: its names must be declared before Qt's keyword macros exist.
+#include "browser/status_page.h"
+#include "core/edition.h"
+#include "core/system_file_commands.h"
+#include "core/text.h"
+#include "core/tree_register.h"
+#include "core/workspace.h"
+
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/splash_window.h"
+#include "ui/start_page.h"
+#include "ui/system_tree_widget.h"
+#include "ui/twips.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kyn::ui {
+
+namespace {
+
+constexpr int kRefreshMs = 1000;
+constexpr int kBackupMs = 60000;
+constexpr int kBlinkMs = 1500;
+constexpr int kStatusFetchDelayMs = 2000;
+constexpr int kStatusFetchTimeoutMs = 20000;
+constexpr int kSplashAfterSerialMs = 1000;
+constexpr int kMinPaneTwips = 1000;
+constexpr int kGroupButtonTwips = 900;
+
+// A pane button: tool buttons keep to their text's width, so the pane's rows fit a
+// narrow pane.
+QToolButton* pane_button(const QString& text, const char* name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return button;
+}
+
+QAction* add_action(QMenu* menu, const QString& text, const char* name, bool enabled = true)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(enabled);
+    return action;
+}
+
+// Sets a wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+MainWindow::MainWindow(
+    Folders folders, SettingsStore& settings, Prompter& prompter, DesktopOpener& opener, QWidget* parent)
+    : QMainWindow(parent)
+    , m_folders(std::move(folders))
+    , m_settings(settings)
+    , m_prompter(prompter)
+    , m_opener(opener)
+    , m_workspace(std::make_unique<Workspace>(m_folders))
+    , m_files(std::make_unique<SystemFileCommands>(*m_workspace, m_prompter, m_clock))
+{
+    setObjectName(QStringLiteral("mainform"));
+    setWindowTitle(QString::fromStdString(edition::main_title()));
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("paneSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    build_left_pane();
+    build_work_area();
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    setCentralWidget(m_splitter);
+
+    m_status_label = new QLabel(this);
+    m_status_label->setObjectName(QStringLiteral("statusMessage"));
+    QPalette red = m_status_label->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_status_label->setPalette(red);
+    statusBar()->addWidget(m_status_label, 1);
+
+    build_menus();
+    build_tree_menu();
+
+    m_refresh_timer.setInterval(kRefreshMs);
+    connect(&m_refresh_timer, &QTimer::timeout, this, &MainWindow::deferred_refresh);
+    m_backup_timer.setInterval(kBackupMs);
+    connect(&m_backup_timer, &QTimer::timeout, this, &MainWindow::backup_tick);
+    m_blink_timer.setInterval(kBlinkMs);
+    connect(&m_blink_timer, &QTimer::timeout, this, [this] {
+        if (!m_status_text.isEmpty())
+            m_status_label->setVisible(!m_status_label->isVisible());
+    });
+    m_status_timer.setSingleShot(true);
+    m_status_timer.setInterval(kStatusFetchDelayMs);
+    connect(&m_status_timer, &QTimer::timeout, this, &MainWindow::fetch_status_page);
+}
+
+MainWindow::~MainWindow()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+Workspace& MainWindow::workspace()
+{
+    return *m_workspace;
+}
+
+SystemFileCommands& MainWindow::file_commands()
+{
+    return *m_files;
+}
+
+// --- layout ---------------------------------------------------------------------------
+
+void MainWindow::build_left_pane()
+{
+    m_left_pane = new QWidget(m_splitter);
+    m_left_pane->setObjectName(QStringLiteral("treePane"));
+
+    auto* quick_keys = new QLabel(QStringLiteral("QuickKeys:"), m_left_pane);
+    quick_keys->setObjectName(QStringLiteral("quickKeysLabel"));
+    m_labels_button = pane_button(QStringLiteral("Hide"), "labelsButton", m_left_pane);
+    m_overview_button = pane_button(QStringLiteral("Overview"), "overviewButton", m_left_pane);
+    m_overview_button->setEnabled(false); // the quick-key overview is not there yet
+    auto* top = new QHBoxLayout;
+    top->addWidget(quick_keys);
+    top->addWidget(m_labels_button);
+    top->addWidget(m_overview_button);
+    top->addStretch();
+
+    m_tree = new SystemTreeWidget(m_left_pane);
+    m_tree->installEventFilter(this);
+
+    auto* add = new QLabel(QStringLiteral("Add:"), m_left_pane);
+    add->setObjectName(QStringLiteral("addLabel"));
+    m_system_button = pane_button(QStringLiteral("System"), "systemButton", m_left_pane);
+    m_group_button = pane_button(QStringLiteral("Car/Group"), "groupButton", m_left_pane);
+    m_group_button->setEnabled(false); // adding groups comes with the tree operations
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(add);
+    bottom->addWidget(m_system_button);
+    bottom->addWidget(m_group_button);
+    bottom->addStretch();
+
+    auto* layout = new QVBoxLayout(m_left_pane);
+    layout->setContentsMargins(4, 4, 2, 4);
+    layout->addLayout(top);
+    layout->addWidget(m_tree, 1);
+    layout->addLayout(bottom);
+
+    connect(m_labels_button, &QToolButton::clicked, this, [this] { set_quick_key_labels(!m_labels_on); });
+    connect(m_system_button, &QToolButton::clicked, this, [this] { new_system(SystemKind::Conventional); });
+    connect(m_tree, &SystemTreeWidget::nodeClicked, this, &MainWindow::node_clicked);
+    connect(m_tree, &SystemTreeWidget::nodeExpansionChanged, this, [this](const QString& key, bool expanded) {
+        const NodeRef ref = parse_key(key.toStdString());
+        if (ref.category == NodeCategory::System)
+            if (auto* node = m_workspace->tree().find(ref.system))
+                node->expanded = expanded;
+    });
+    connect(m_tree, &QWidget::customContextMenuRequested, this, &MainWindow::open_tree_menu);
+    connect(m_tree, &SystemTreeWidget::inPlaceEditFinished, this, &MainWindow::rename_finished);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        m_pane_twips = Twips::of(this).from_pixels(m_splitter->sizes().value(0));
+        m_workspace->schedule_refresh();
+    });
+}
+
+void MainWindow::build_work_area()
+{
+    m_work_area = new QStackedWidget(m_splitter);
+    m_work_area->setObjectName(QStringLiteral("workArea"));
+    m_start_page = new StartPage(m_work_area);
+    m_settings_page = new QWidget(m_work_area);
+    m_settings_page->setObjectName(QStringLiteral("settingsEditorPage"));
+    m_editor_page = new QWidget(m_work_area);
+    m_editor_page->setObjectName(QStringLiteral("systemEditorPage"));
+    m_blank_page = new QWidget(m_work_area);
+    m_blank_page->setObjectName(QStringLiteral("blankPage"));
+    m_work_area->addWidget(m_start_page);
+    m_work_area->addWidget(m_settings_page);
+    m_work_area->addWidget(m_editor_page);
+    m_work_area->addWidget(m_blank_page);
+    m_work_area->setCurrentWidget(m_start_page);
+}
+
+void MainWindow::build_menus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* add_new = file->addMenu(QStringLiteral("&New"));
+    connect(add_action(add_new, QStringLiteral("Conv. System"), "actionNewConvSystem"), &QAction::triggered,
+        this, [this] { new_system(SystemKind::Conventional); });
+    connect(add_action(add_new, QStringLiteral("Race System"), "actionNewRaceSystem"), &QAction::triggered,
+        this, [this] { new_system(SystemKind::Race); });
+    add_action(add_new, QStringLiteral("Group"), "actionNewGroup", false);
+    file->addSeparator();
+    connect(add_action(file, QStringLiteral("&Quick Save All Systems"), "actionQuickSave"),
+        &QAction::triggered, this, [this] { run_file_command([this] { m_files->quick_save(false); }); });
+    connect(add_action(file, QStringLiteral("&Open System"), "actionOpenSystem"), &QAction::triggered, this,
+        [this] {
+            run_file_command([this] {
+                if (const int n = m_files->open_system())
+                    m_opened = n;
+            });
+        });
+    connect(add_action(file, QStringLiteral("&Save System"), "actionSaveSystem"), &QAction::triggered, this,
+        [this] { run_file_command([this] { m_files->save_system(); }); });
+    connect(add_action(file, QStringLiteral("Save System &As"), "actionSaveSystemAs"), &QAction::triggered,
+        this, [this] { run_file_command([this] { m_files->save_system_as(); }); });
+    add_action(file, QStringLiteral("&Close System"), "actionCloseSystem", false);
+    file->addSeparator();
+    add_action(file, QStringLiteral("Open &Profile"), "actionOpenProfile", false);
+    add_action(file, QStringLiteral("Save Profile"), "actionSaveProfile", false);
+    add_action(file, QStringLiteral("Save Profile As"), "actionSaveProfileAs", false);
+    add_action(file, QStringLiteral("Close profile"), "actionCloseProfile", false);
+    add_action(file, QStringLiteral("Close All Systems"), "actionCloseAllSystems", false);
+    file->addSeparator();
+    QMenu* import = file->addMenu(QStringLiteral("&Import"));
+    add_action(import, QStringLiteral("CSV Files"), "actionImportCsv", false);
+    connect(add_action(import, QStringLiteral("MEM batch import"), "actionMemBatchImport"),
+        &QAction::triggered, this, [this] { run_file_command([this] { m_files->mem_batch_import(); }); });
+    add_action(file, QStringLiteral("Profile Creator"), "actionProfileCreator", false);
+    add_action(file, QStringLiteral("Create System(s)"), "actionCreateSystems", false);
+    file->addSeparator();
+    connect(
+        add_action(file, QStringLiteral("E&xit"), "actionExit"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    auto* editors = new QActionGroup(this);
+    editors->setExclusive(true);
+    m_view_system_editor = add_action(view, QStringLiteral("System Editor"), "actionViewSystemEditor");
+    m_view_system_editor->setCheckable(true);
+    m_view_system_editor->setChecked(true);
+    m_view_system_editor->setActionGroup(editors);
+    // The scanner settings window is not there yet.
+    m_view_configuration
+        = add_action(view, QStringLiteral("Configuration Editor"), "actionViewConfiguration", false);
+    m_view_configuration->setCheckable(true);
+    m_view_configuration->setActionGroup(editors);
+    connect(m_view_system_editor, &QAction::triggered, this, [this] { m_left_pane->show(); });
+
+    QMenu* scanner = menuBar()->addMenu(QString::fromLatin1(edition::model_name));
+    scanner->setObjectName(QStringLiteral("scannerMenu"));
+    add_action(scanner, QStringLiteral("Read Data"), "actionReadData", false)->setShortcut(Qt::Key_F5);
+    add_action(scanner, QStringLiteral("Send Data"), "actionSendData", false)->setShortcut(Qt::Key_F6);
+    add_action(scanner, QStringLiteral("RS232 Communication Setup"), "actionCommSetup", false);
+
+    QMenu* setup = menuBar()->addMenu(QStringLiteral("&Setup"));
+    add_action(setup, QStringLiteral("Search L/O Frequencies"), "actionLockouts", false);
+    add_action(setup, QStringLiteral("Software Options"), "actionSoftwareOptions", false);
+    QMenu* quick_keys = setup->addMenu(QStringLiteral("QuickKeys"));
+    add_action(quick_keys, QStringLiteral("Overview Per System"), "actionOverviewPerSystem", false);
+    add_action(quick_keys, QStringLiteral("Overview Per QuickKey"), "actionOverviewPerKey", false);
+    add_action(quick_keys, QStringLiteral("System Quickkey Status"), "actionQuickKeyStatus", false);
+    quick_keys->setEnabled(false);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    connect(add_action(help, QStringLiteral("Open Software Manual"), "actionManual"), &QAction::triggered,
+        this, &MainWindow::open_manual);
+    connect(add_action(help, QStringLiteral("&About"), "actionAbout"), &QAction::triggered, this,
+        &MainWindow::show_about);
+}
+
+void MainWindow::build_tree_menu()
+{
+    // The tree's pop-up menu; it is not on the menu bar.
+    m_tree_menu = new QMenu(QStringLiteral("Tree"), this);
+    m_tree_menu->setObjectName(QStringLiteral("treeMenu"));
+    m_rename_group = add_action(m_tree_menu, QStringLiteral("Rename Group"), "actionRenameGroup");
+    connect(m_rename_group, &QAction::triggered, this, &MainWindow::rename_group);
+    add_action(m_tree_menu, QStringLiteral("Edit Groups"), "actionEditGroups", false);
+    add_action(m_tree_menu, QStringLiteral("Add Group"), "actionAddGroup", false);
+    add_action(m_tree_menu, QStringLiteral("Delete Group"), "actionDeleteGroup", false);
+    add_action(m_tree_menu, QStringLiteral("Copy Group"), "actionCopyGroup", false);
+    add_action(m_tree_menu, QStringLiteral("Paste group"), "actionPasteGroup", false);
+    add_action(m_tree_menu, QStringLiteral("Add/New System"), "actionAddNewSystem", false);
+    add_action(m_tree_menu, QStringLiteral("Delete System"), "actionDeleteSystem", false);
+    add_action(m_tree_menu, QStringLiteral("Copy System"), "actionCopySystem", false);
+    add_action(m_tree_menu, QStringLiteral("Paste System"), "actionPasteSystem", false);
+    m_tree_menu->addSeparator();
+    add_action(m_tree_menu, QStringLiteral("Sort Systems By Name"), "actionSortByName", false);
+    QMenu* sort_by = m_tree_menu->addMenu(QStringLiteral("Sort Systems By"));
+    add_action(sort_by, QStringLiteral("QuickKey"), "actionSortByQuickKey", false);
+    add_action(sort_by, QStringLiteral("QuickKey (Uniden)"), "actionSortByQuickKeyUniden", false);
+    sort_by->setEnabled(false);
+    QMenu* sort_car = m_tree_menu->addMenu(QStringLiteral("Sort Car by"));
+    sort_car->setObjectName(QStringLiteral("sortCarMenu"));
+    add_action(sort_car, QStringLiteral("Driver"), "actionSortCarDriver", false);
+    add_action(sort_car, QStringLiteral("Number"), "actionSortCarNumber", false);
+    sort_car->setEnabled(false);
+    m_autosort = add_action(m_tree_menu, QStringLiteral("AutoSort By Name"), "actionAutoSort");
+    m_autosort->setCheckable(true);
+    m_autosort->setChecked(true);
+    add_action(m_tree_menu, QStringLiteral("Copy Qkey in SystemName"), "actionCopyQkeyInName", false);
+    m_tree_menu->addSeparator();
+    connect(add_action(m_tree_menu, QStringLiteral("Collapse All"), "actionCollapseAll"), &QAction::triggered,
+        this, [this] { set_all_expanded(false); });
+    connect(add_action(m_tree_menu, QStringLiteral("Expand All"), "actionExpandAll"), &QAction::triggered,
+        this, [this] { set_all_expanded(true); });
+}
+
+void MainWindow::run_file_command(const std::function<void()>& command)
+{
+    m_opened = 0;
+    {
+        WaitCursor wait;
+        command();
+    }
+    // Opening and importing add nodes and make another system current.
+    show_tree();
+    if (m_opened > 0) {
+        m_tree->select_key(QString::fromStdString(system_key(m_opened)));
+        show_work_page(WorkPage::Start);
+    }
+}
+
+// --- start ----------------------------------------------------------------------------
+
+void MainWindow::start(const StartOptions& options)
+{
+    const bool config_node = leading_int(read_setting(m_settings, "browser_showset", "0")) == 1;
+    if (options.splash) {
+        m_splash = std::make_unique<SplashWindow>();
+        m_splash->show_centred();
+        QApplication::processEvents();
+    }
+    set_quick_key_labels(true);
+    setWindowTitle(QString::fromStdString(edition::main_title()));
+    m_manual_folder
+        = options.manual_folder.isEmpty() ? QCoreApplication::applicationDirPath() : options.manual_folder;
+
+    m_folders.create();
+    m_folders.delete_stale_work_files();
+
+    const Twips twips = Twips::of(this);
+    ScreenTwips screen;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        screen.width = twips.from_pixels(s->geometry().width());
+        screen.height = twips.from_pixels(s->geometry().height());
+    }
+    m_start = read_start_settings(m_settings, m_folders.uasd.string(), screen);
+    m_autosort->setChecked(m_start.autosort);
+    m_status_host = trimmed(read_setting(m_settings, "statushost", ""));
+
+    m_pane_twips = m_start.pane_width;
+    m_left_pane->setMinimumWidth(twips.to_pixels(kMinPaneTwips));
+    m_work_area->setMinimumWidth(twips.to_pixels(kMinPaneTwips));
+    m_group_button->setMinimumWidth(twips.to_pixels(kGroupButtonTwips));
+    m_splitter->setSizes({ twips.to_pixels(m_pane_twips), twips.to_pixels(m_start.win_width) });
+    show_work_page(WorkPage::Start);
+
+    m_serial = read_serial_settings(m_folders);
+    if (m_splash)
+        QTimer::singleShot(kSplashAfterSerialMs, this, [this] { m_splash.reset(); });
+
+    m_workspace->build_start_tree(config_node);
+    relabel();
+    show_tree();
+
+    restore_geometry();
+    if (m_splash)
+        m_splash->raise();
+    // Opening the last profile at start comes with profiles.
+    activateWindow();
+
+    m_refresh_timer.start();
+    m_backup_timer.start();
+    m_blink_timer.start();
+    if (!m_status_host.empty())
+        m_status_timer.start();
+    m_workspace->schedule_refresh();
+}
+
+void MainWindow::restore_geometry()
+{
+    const Twips twips = Twips::of(this);
+    setGeometry(twips.to_pixels(m_start.win_left), twips.to_pixels(m_start.win_top),
+        twips.to_pixels(m_start.win_width), twips.to_pixels(m_start.win_height));
+    if (m_start.win_state == 2)
+        showMaximized();
+    else
+        showNormal();
+}
+
+// --- tree -----------------------------------------------------------------------------
+
+void MainWindow::show_tree()
+{
+    m_tree->show_register(m_workspace->tree());
+}
+
+LabelMetrics MainWindow::label_metrics() const
+{
+    const Twips twips = Twips::of(this);
+    const QFontMetrics metrics(m_tree->font());
+    return LabelMetrics { m_tree->width(), twips.to_pixels(kSystemLabelMarginTwips),
+        twips.to_pixels(kGroupLabelMarginTwips),
+        [metrics](std::string_view text) { return metrics.horizontalAdvance(to_qstring(text)); } };
+}
+
+void MainWindow::relabel()
+{
+    if (m_labels_on)
+        show_quick_key_labels(m_workspace->tree(), m_workspace->tables(), label_metrics());
+}
+
+void MainWindow::set_quick_key_labels(bool on)
+{
+    m_labels_on = on;
+    m_labels_button->setText(on ? QStringLiteral("Hide") : QStringLiteral("Show"));
+    if (on)
+        relabel();
+    else
+        hide_quick_key_labels(m_workspace->tree(), m_workspace->tables());
+    show_tree();
+}
+
+void MainWindow::deferred_refresh()
+{
+    if (!m_workspace->refresh_pending() || m_tree->editing_in_place())
+        return;
+    // The system editor redraws its shown group here once it exists.
+    if (m_labels_on) {
+        relabel();
+        show_tree();
+        m_workspace->clear_refresh();
+    }
+}
+
+void MainWindow::node_clicked(const QString& key)
+{
+    ClickResult result;
+    {
+        WaitCursor wait;
+        result = m_workspace->click(from_qstring(key));
+    }
+    if (result.category == NodeCategory::None)
+        return;
+    // The settings editor and the system editor take the work area over once they exist;
+    // until then the start page stays in front.
+    show_work_page(WorkPage::Start);
+}
+
+void MainWindow::new_system(SystemKind kind)
+{
+    int n = 0;
+    {
+        WaitCursor wait;
+        n = m_workspace->new_system(kind);
+    }
+    if (n == 0)
+        return;
+    show_tree();
+    m_tree->select_key(QString::fromStdString(system_key(n)));
+    show_work_page(WorkPage::Start);
+}
+
+void MainWindow::open_tree_menu(const QPoint& pos)
+{
+    QTreeWidgetItem* item = m_tree->itemAt(pos);
+    m_popup_key = SystemTreeWidget::key_of(item);
+    if (item)
+        m_tree->select_key(m_popup_key);
+    const NodeRef ref = parse_key(m_popup_key.toStdString());
+    const bool renamable = ref.category == NodeCategory::Group && SystemTables::valid_index(ref.system)
+        && m_workspace->system(ref.system).kind() != SystemKind::Race;
+    m_rename_group->setEnabled(renamable);
+    m_tree_menu->popup(m_tree->viewport()->mapToGlobal(pos));
+}
+
+void MainWindow::rename_group()
+{
+    const NodeRef ref = parse_key(m_popup_key.toStdString());
+    if (ref.category != NodeCategory::Group || !SystemTables::valid_index(ref.system)
+        || m_workspace->system(ref.system).kind() == SystemKind::Race)
+        return;
+    QTreeWidgetItem* item = m_tree->item_for_key(m_popup_key);
+    if (!item)
+        return;
+    item->setText(0, to_qstring(m_workspace->group_name(ref.system, ref.group)));
+    m_tree->edit_in_place(item);
+}
+
+void MainWindow::rename_finished(const QString& key, const QString& text, bool accepted)
+{
+    const NodeRef ref = parse_key(key.toStdString());
+    if (accepted && ref.category == NodeCategory::Group)
+        m_workspace->rename_group(ref.system, ref.group, from_qstring(text));
+    else
+        m_workspace->schedule_refresh();
+    show_tree();
+}
+
+void MainWindow::set_all_expanded(bool expanded)
+{
+    for (auto& node : m_workspace->tree().systems())
+        node.expanded = expanded;
+    show_tree();
+}
+
+void MainWindow::show_work_page(WorkPage page)
+{
+    switch (page) {
+    case WorkPage::Start:
+        m_work_area->setCurrentWidget(m_start_page);
+        break;
+    case WorkPage::SettingsEditor:
+        m_work_area->setCurrentWidget(m_settings_page);
+        break;
+    case WorkPage::SystemEditor:
+        m_work_area->setCurrentWidget(m_editor_page);
+        break;
+    case WorkPage::Blank:
+        m_work_area->setCurrentWidget(m_blank_page);
+        break;
+    }
+}
+
+MainWindow::WorkPage MainWindow::work_page() const
+{
+    const QWidget* shown = m_work_area->currentWidget();
+    if (shown == m_settings_page)
+        return WorkPage::SettingsEditor;
+    if (shown == m_editor_page)
+        return WorkPage::SystemEditor;
+    if (shown == m_blank_page)
+        return WorkPage::Blank;
+    return WorkPage::Start;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The labels are padded to the tree's width: a new width needs new labels.
+    if (watched == m_tree && event->type() == QEvent::Resize)
+        m_workspace->schedule_refresh();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- status line, timers, status page -------------------------------------------------
+
+void MainWindow::set_status_message(const QString& text)
+{
+    m_status_text = text;
+    m_status_label->setText(text);
+    m_status_label->setVisible(!text.isEmpty());
+}
+
+void MainWindow::backup_tick()
+{
+    if (m_ticker.tick(m_scanner_session))
+        m_files->timed_backup(m_scanner_session);
+}
+
+void MainWindow::fetch_status_page()
+{
+    if (m_status_host.empty() || m_reply)
+        return;
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(QUrl(QString::fromStdString(status_page_url(m_status_host))));
+    request.setTransferTimeout(kStatusFetchTimeoutMs);
+    m_reply = m_network->get(request);
+    connect(m_reply, &QNetworkReply::finished, this, [this, reply = m_reply.data()] {
+        if (reply->error() == QNetworkReply::NoError)
+            m_status_page = reply->readAll().toStdString();
+        reply->deleteLater();
+    });
+}
+
+// --- help -----------------------------------------------------------------------------
+
+void MainWindow::open_manual()
+{
+    const QString manual = QDir(m_manual_folder).filePath(QStringLiteral("kyn230e.pdf"));
+    if (QFileInfo(manual).isFile() && m_opener.open_file(path_from_qstring(manual)))
+        return;
+    m_prompter.message("The software manual (kyn230e.pdf) is not installed.", "Open Software Manual",
+        Prompter::Icon::Information);
+}
+
+void MainWindow::show_about()
+{
+    AboutBox box(this);
+    box.exec();
+}
+
+// --- exit -----------------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_exit_done || query_exit()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+bool MainWindow::query_exit()
+{
+    m_backup_timer.stop();
+    m_status_timer.stop();
+    if (m_reply)
+        m_reply->abort();
+
+    const QuickSaveCommand quick_save = [this] { return m_files->quick_save(false).ok(); };
+    if (!confirm_exit(*m_workspace, m_prompter, quick_save)) {
+        // Still running: the timed backup goes on.
+        m_backup_timer.start();
+        show_tree();
+        return false;
+    }
+    finish_exit(*m_workspace, m_settings, exit_settings());
+    if (auto address = exit_web_address(m_status_page))
+        m_opener.open_url(*address);
+    m_refresh_timer.stop();
+    m_blink_timer.stop();
+    m_exit_done = true;
+    return true;
+}
+
+ExitSettings MainWindow::exit_settings() const
+{
+    const Twips twips = Twips::of(this);
+    ExitSettings v;
+    v.soft_options = m_start.soft_options;
+    v.uasd_dir = m_start.uasd_dir;
+    v.pane_width = m_pane_twips;
+    QRect g = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
+    if (g.isValid()) {
+        v.win_left = twips.from_pixels(g.x());
+        v.win_top = twips.from_pixels(g.y());
+        v.win_width = twips.from_pixels(g.width());
+        v.win_height = twips.from_pixels(g.height());
+    } else {
+        v.win_left = m_start.win_left;
+        v.win_top = m_start.win_top;
+        v.win_width = m_start.win_width;
+        v.win_height = m_start.win_height;
+    }
+    v.win_state = isMaximized() ? 2 : 0;
+    v.enter_freq = m_start.enter_freq;
+    v.enter_names = m_start.enter_names;
+    v.autosort = m_autosort->isChecked();
+    return v;
+}
+
+void MainWindow::set_profile(const std::string& path)
+{
+    m_workspace->set_profile(path);
+    setWindowTitle(
+        QString::fromStdString(path.empty() ? edition::main_title() : edition::profile_title(path)));
+}
+
+} // namespace kyn::ui

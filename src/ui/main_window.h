@@ -1,0 +1,185 @@
+#pragma once
+// The main window (`mainform`): the menus, the left pane with the tree of open systems
+// and its buttons, the work area and the blinking status line. It runs the start-up and
+// exit sequences and the window's timers; every command is a workspace operation.
+#include "browser/app_lifecycle.h"
+#include "browser/backup_ticker.h"
+#include "browser/quick_key_labels.h"
+#include "core/interfaces.h"
+#include "core/settings.h"
+#include "core/system_kind.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QToolButton;
+class QSplitter;
+class QStackedWidget;
+
+namespace kyn {
+class SystemFileCommands;
+class Workspace;
+} // namespace kyn
+
+namespace kyn::ui {
+
+class SplashWindow;
+class StartPage;
+class SystemTreeWidget;
+
+struct StartOptions {
+    bool splash = true; ///< show the splash window while starting
+    QString manual_folder; ///< where "kyn230e.pdf" is looked for; the executable's folder when empty
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    /// The pages of the work area; at most one is in front.
+    enum class WorkPage { Start, SettingsEditor, SystemEditor, Blank };
+
+    MainWindow(Folders folders, SettingsStore& settings, Prompter& prompter, DesktopOpener& opener,
+        QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// The start-up sequence: settings, folders, stale work files, serial settings, the
+    /// start tree, the window's geometry and timers. Shows the window.
+    void start(const StartOptions& options = {});
+
+    Workspace& workspace();
+    const StartSettings& start_settings() const { return m_start; }
+    const SerialSettings& serial_settings() const { return m_serial; }
+
+    SystemFileCommands& file_commands();
+
+    /// The scanner windows report their sessions: the timed backup waits while one runs.
+    void set_scanner_session_active(bool active) { m_scanner_session = active; }
+    bool scanner_session_active() const { return m_scanner_session; }
+
+    /// The red, blinking message of the status line; "" removes it.
+    void set_status_message(const QString& text);
+
+    /// The open profile's path ("" for none); the title follows it.
+    void set_profile(const std::string& path);
+
+    /// Shows the tree register in the tree widget; every command that changes nodes
+    /// calls it.
+    void show_tree();
+
+    void set_quick_key_labels(bool on);
+    bool quick_key_labels_shown() const { return m_labels_on; }
+
+    /// The tree pane's width in twips, as stored at exit.
+    int pane_width_twips() const { return m_pane_twips; }
+
+    /// One tick of the deferred refresh (the one-second timer).
+    void deferred_refresh();
+    /// One tick of the one-minute backup timer.
+    void backup_tick();
+
+    WorkPage work_page() const;
+    /// The fetched status page, "" until it has arrived.
+    const std::string& status_page() const { return m_status_page; }
+
+    SystemTreeWidget* tree() const { return m_tree; }
+    QSplitter* splitter() const { return m_splitter; }
+    QToolButton* labels_button() const { return m_labels_button; }
+    QToolButton* system_button() const { return m_system_button; }
+    QToolButton* group_button() const { return m_group_button; }
+    QToolButton* overview_button() const { return m_overview_button; }
+    QLabel* status_label() const { return m_status_label; }
+    QMenu* tree_menu() const { return m_tree_menu; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_left_pane();
+    void build_work_area();
+    void build_menus();
+    void build_tree_menu();
+    void run_file_command(const std::function<void()>& command);
+
+    LabelMetrics label_metrics() const;
+    void relabel();
+    void show_work_page(WorkPage page);
+
+    void node_clicked(const QString& key);
+    void new_system(SystemKind kind);
+    void open_tree_menu(const QPoint& pos);
+    void rename_group();
+    void rename_finished(const QString& key, const QString& text, bool accepted);
+    void set_all_expanded(bool expanded);
+    void open_manual();
+    void show_about();
+    void fetch_status_page();
+
+    bool query_exit();
+    ExitSettings exit_settings() const;
+    void restore_geometry();
+
+    Folders m_folders;
+    SettingsStore& m_settings;
+    Prompter& m_prompter;
+    DesktopOpener& m_opener;
+    std::unique_ptr<Workspace> m_workspace;
+    SystemClock m_clock;
+    std::unique_ptr<SystemFileCommands> m_files;
+    StartSettings m_start;
+    SerialSettings m_serial;
+    QString m_manual_folder;
+
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_left_pane = nullptr;
+    SystemTreeWidget* m_tree = nullptr;
+    QToolButton* m_labels_button = nullptr;
+    QToolButton* m_overview_button = nullptr;
+    QToolButton* m_system_button = nullptr;
+    QToolButton* m_group_button = nullptr;
+    QStackedWidget* m_work_area = nullptr;
+    StartPage* m_start_page = nullptr;
+    QWidget* m_settings_page = nullptr;
+    QWidget* m_editor_page = nullptr;
+    QWidget* m_blank_page = nullptr;
+    QLabel* m_status_label = nullptr;
+    QString m_status_text;
+
+    QAction* m_view_system_editor = nullptr;
+    QAction* m_view_configuration = nullptr;
+
+    QMenu* m_tree_menu = nullptr;
+    QAction* m_rename_group = nullptr;
+    QAction* m_autosort = nullptr;
+    QString m_popup_key;
+
+    std::unique_ptr<SplashWindow> m_splash;
+
+    QTimer m_refresh_timer; ///< Timer2: deferred refresh
+    QTimer m_backup_timer; ///< Timer6: timed backup
+    QTimer m_blink_timer; ///< Timer7: status line blink
+    QTimer m_status_timer; ///< Timer8: the one status-page fetch
+    BackupTicker m_ticker;
+    bool m_scanner_session = false;
+
+    std::string m_status_host;
+    std::string m_status_page;
+    QNetworkAccessManager* m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+
+    bool m_labels_on = true;
+    int m_pane_twips = 3000;
+    bool m_exit_done = false;
+    int m_opened = 0; ///< the index the last Open System opened
+};
+
+} // namespace kyn::ui

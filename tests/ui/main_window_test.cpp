@@ -1,0 +1,528 @@
+// The main window driven as a user drives it: start-up, the tree, quick-key labels,
+// the menus, the timers and the exit question.
+//
+// The domain's headers come before Qt's: a domain name may clash with Qt's keyword macros.
+#include "core/edition.h"
+#include "core/settings.h"
+#include "core/system_file_commands.h"
+#include "core/workspace.h"
+#include "support/scripted_prompter.h"
+#include "ui/ui_test_env.h"
+
+#include "ui/main_window.h"
+#include "ui/system_tree_widget.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace kyn::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingOpener : public DesktopOpener {
+public:
+    bool open_file(const std::string& path) override
+    {
+        files.push_back(path);
+        return true;
+    }
+    bool open_url(const std::string& url) override
+    {
+        urls.push_back(url);
+        return true;
+    }
+    std::vector<std::string> files;
+    std::vector<std::string> urls;
+};
+
+std::string file_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class GuiMainWindow : public ::testing::Test {
+protected:
+    MainWindow& start()
+    {
+        m_window = std::make_unique<MainWindow>(folders, settings, prompter, opener);
+        m_window->start(StartOptions { false, QString::fromStdString((home / "app").string()) });
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return *m_window;
+    }
+    MainWindow& window() { return *m_window; }
+    Workspace& ws() { return m_window->workspace(); }
+    QTreeWidgetItem* node(const std::string& key)
+    {
+        return m_window->tree()->item_for_key(QString::fromStdString(key));
+    }
+    QString node_text(const std::string& key)
+    {
+        const QTreeWidgetItem* item = node(key);
+        return item ? item->text(0) : QStringLiteral("<no node>");
+    }
+    QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+    void click_node(const std::string& key)
+    {
+        QTreeWidgetItem* item = node(key);
+        ASSERT_NE(item, nullptr) << key;
+        SystemTreeWidget* tree = m_window->tree();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+    void open_tree_menu_on(const std::string& key)
+    {
+        SystemTreeWidget* tree = m_window->tree();
+        tree->scrollToItem(node(key));
+        Q_EMIT tree->customContextMenuRequested(tree->visualItemRect(node(key)).center());
+        m_window->tree_menu()->hide();
+    }
+
+    test::IsolatedHome home;
+    Folders folders = Folders::under(home / "data", home / "docs");
+    MemorySettingsStore settings;
+    test::ScriptedPrompter prompter;
+    RecordingOpener opener;
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_F(GuiMainWindow, StartsWithNewSystemOneAndDefaultSettings)
+{
+    start();
+    EXPECT_EQ(window().windowTitle(), "KYN230E software for Uniden USC230E");
+    ASSERT_EQ(window().tree()->topLevelItemCount(), 1);
+    const QTreeWidgetItem* system = window().tree()->topLevelItem(0);
+    EXPECT_EQ(SystemTreeWidget::key_of(system), "SYSTEM1");
+    EXPECT_EQ(system->text(0), "New System 1");
+    EXPECT_TRUE(system->isExpanded());
+    ASSERT_EQ(system->childCount(), 10);
+    for (int g = 1; g <= 10; ++g) {
+        EXPECT_EQ(SystemTreeWidget::key_of(system->child(g - 1)), QString::fromStdString(group_key(1, g)));
+        EXPECT_EQ(system->child(g - 1)->text(0).trimmed(), QStringLiteral("Group%1").arg(g));
+    }
+    EXPECT_EQ(ws().current(), 1);
+    EXPECT_EQ(ws().loaded(), 1);
+    EXPECT_FALSE(fs::exists(ws().work_file(1))) << "system 1 has no work file at start";
+
+    EXPECT_TRUE(window().isMaximized());
+    EXPECT_EQ(window().pane_width_twips(), 3000);
+    EXPECT_TRUE(action("actionAutoSort")->isChecked());
+    EXPECT_EQ(window().labels_button()->text(), "Hide");
+    EXPECT_EQ(window().work_page(), MainWindow::WorkPage::Start);
+    EXPECT_TRUE(fs::is_directory(folders.work_area));
+    EXPECT_TRUE(fs::is_directory(folders.user_data));
+    EXPECT_EQ(window().serial_settings().baud, "115200");
+}
+
+TEST_F(GuiMainWindow, ConfigurationNodeComesFirstWhenAskedForAndLeavesTheLoadedSystem)
+{
+    settings.set_value("", "browser_showset", "1x");
+    start();
+    ASSERT_EQ(window().tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(SystemTreeWidget::key_of(window().tree()->topLevelItem(0)), "settings1");
+    EXPECT_EQ(window().tree()->topLevelItem(0)->text(0), "Configuration");
+    window().system_button()->click();
+    click_node("settings1");
+    EXPECT_EQ(ws().category(), NodeCategory::Settings);
+    EXPECT_EQ(ws().loaded(), 2);
+}
+
+TEST_F(GuiMainWindow, StartRemovesWorkFilesOfAnEarlierRun)
+{
+    test::write_bytes(folders.work_area / "temp7.txt", "C\r\n");
+    test::write_bytes(folders.work_area / "lotemp.dat", "x");
+    start();
+    EXPECT_FALSE(fs::exists(folders.work_area / "temp7.txt"));
+    EXPECT_FALSE(fs::exists(folders.work_area / "lotemp.dat"));
+}
+
+TEST_F(GuiMainWindow, StoredPaneWidthIsClampedAndShownInTwips)
+{
+    struct Case {
+        const char* stored;
+        int twips;
+    };
+    for (auto c : { Case { "500x", 1000 }, Case { "20000x", 10000 }, Case { "4500x", 4500 } }) {
+        settings.set_value("", "panewidth", c.stored);
+        start();
+        EXPECT_EQ(window().pane_width_twips(), c.twips) << c.stored;
+        EXPECT_EQ(window().splitter()->sizes().value(0), Twips::of(&window()).to_pixels(c.twips)) << c.stored;
+    }
+}
+
+TEST_F(GuiMainWindow, StoredNormalWindowGeometryIsRestored)
+{
+    settings.set_value("", "winstate", "0x");
+    settings.set_value("", "winleft", "1500x");
+    settings.set_value("", "wintop", "750x");
+    settings.set_value("", "winwidth", "9000x");
+    settings.set_value("", "winheight", "6000x");
+    start();
+    const Twips twips = Twips::of(&window());
+    EXPECT_FALSE(window().isMaximized());
+    EXPECT_EQ(window().geometry(),
+        QRect(twips.to_pixels(1500), twips.to_pixels(750), twips.to_pixels(9000), twips.to_pixels(6000)));
+}
+
+TEST_F(GuiMainWindow, ClickingAGroupOfAnotherSystemWritesTheLoadedSystemFirst)
+{
+    start();
+    window().system_button()->click();
+    ASSERT_EQ(ws().loaded(), 2);
+    ASSERT_NE(node("SYSTEM2"), nullptr);
+    action("actionExpandAll")->trigger();
+
+    click_node(group_key(1, 3));
+    ASSERT_EQ(ws().loaded(), 1);
+    EXPECT_EQ(ws().selected_group(), 3);
+    ws().grids().group(3).set_cell(1, 1, "151.8125");
+
+    // Another group of the loaded system does not reload the grids.
+    click_node(group_key(1, 4));
+    EXPECT_EQ(ws().grids().group(3).cell(1, 1), "151.8125");
+    EXPECT_EQ(file_text(ws().work_file(1)).find("151.8125"), std::string::npos);
+
+    click_node(group_key(2, 1));
+    EXPECT_EQ(ws().loaded(), 2);
+    EXPECT_NE(file_text(ws().work_file(1)).find("151.8125"), std::string::npos);
+    EXPECT_EQ(ws().grids().group(3).cell(1, 1), "");
+
+    click_node(group_key(1, 3));
+    EXPECT_EQ(ws().grids().group(3).cell(1, 1), "151.8125");
+}
+
+TEST_F(GuiMainWindow, NewSystemsFromButtonAndMenu)
+{
+    start();
+    window().system_button()->click();
+    action("actionNewRaceSystem")->trigger();
+    ASSERT_EQ(window().tree()->topLevelItemCount(), 3);
+    EXPECT_EQ(node_text("SYSTEM2").trimmed(), "New System 2");
+    EXPECT_EQ(node("SYSTEM2")->childCount(), 10);
+    EXPECT_EQ(node("SYSTEM3")->childCount(), 5);
+    EXPECT_EQ(node(group_key(3, 1))->text(0).trimmed(), "Car1");
+    EXPECT_EQ(ws().current(), 3);
+    EXPECT_EQ(SystemTreeWidget::key_of(window().tree()->currentItem()), "SYSTEM3");
+    EXPECT_TRUE(fs::exists(ws().work_file(2)));
+    EXPECT_TRUE(fs::exists(ws().work_file(3)));
+}
+
+TEST_F(GuiMainWindow, QuickKeyLabelsFollowTheTablesAndTheSwitch)
+{
+    start();
+    auto& s = ws().system(1);
+    s.params[param::quick_key] = "3";
+    s.groups[1][group_field::lockout] = "1";
+    s.groups[1][group_field::quick_key] = "";
+    s.groups[1][group_field::content] = "0";
+    s.groups[2][group_field::quick_key] = "10";
+    s.groups[2][group_field::content] = "1";
+    ws().schedule_refresh();
+    window().deferred_refresh();
+    EXPECT_FALSE(ws().refresh_pending());
+
+    const QString system = node_text("SYSTEM1");
+    EXPECT_TRUE(system.startsWith("New System 1  ")) << system.toStdString();
+    EXPECT_TRUE(system.endsWith(" Q:2")) << system.toStdString();
+    EXPECT_TRUE(node_text(group_key(1, 1)).startsWith("Group1 ")) << node_text(group_key(1, 1)).toStdString();
+    EXPECT_TRUE(node_text(group_key(1, 1)).endsWith(" L/E")) << node_text(group_key(1, 1)).toStdString();
+    EXPECT_TRUE(node_text(group_key(1, 2)).endsWith(" Q:0")) << node_text(group_key(1, 2)).toStdString();
+
+    // The key part ends at the tree's width less the margin, within one space (and a
+    // pixel of rounding: the parts are measured apart).
+    const QFontMetrics metrics(window().tree()->font());
+    const int room = window().tree()->width() - Twips::of(&window()).to_pixels(900);
+    EXPECT_LE(metrics.horizontalAdvance(system), room + 1);
+    EXPECT_GE(metrics.horizontalAdvance(system) + metrics.horizontalAdvance(' '), room - 1);
+
+    s.params[param::quick_key] = "";
+    ws().schedule_refresh();
+    window().deferred_refresh();
+    EXPECT_EQ(node_text("SYSTEM1"), "New System 1");
+
+    window().labels_button()->click();
+    EXPECT_EQ(window().labels_button()->text(), "Show");
+    EXPECT_EQ(node_text(group_key(1, 2)), "Group2");
+    // With the labels off the deferred refresh leaves the texts alone.
+    s.params[param::quick_key] = "5";
+    ws().schedule_refresh();
+    window().deferred_refresh();
+    EXPECT_EQ(node_text("SYSTEM1"), "New System 1");
+    window().labels_button()->click();
+    EXPECT_EQ(window().labels_button()->text(), "Hide");
+    EXPECT_TRUE(node_text("SYSTEM1").endsWith(" Q:4"));
+}
+
+TEST_F(GuiMainWindow, RenameGroupEditsInPlaceExceptInRaceSystems)
+{
+    start();
+    open_tree_menu_on(group_key(1, 2));
+    ASSERT_TRUE(action("actionRenameGroup")->isEnabled());
+    action("actionRenameGroup")->trigger();
+    auto* editor = window().tree()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Group2") << "the edit starts from the bare name";
+    editor->selectAll();
+    QTest::keyClicks(editor, "Dispatch");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window().tree()->editing_in_place(); }));
+    EXPECT_EQ(ws().group_name(1, 2), "Dispatch");
+    EXPECT_EQ(ws().grids().tab_caption(2), "Dispatch");
+    window().deferred_refresh();
+    EXPECT_EQ(node_text(group_key(1, 2)).trimmed(), "Dispatch");
+
+    open_tree_menu_on("SYSTEM1");
+    EXPECT_FALSE(action("actionRenameGroup")->isEnabled());
+
+    action("actionNewRaceSystem")->trigger();
+    action("actionExpandAll")->trigger();
+    open_tree_menu_on(group_key(2, 1));
+    EXPECT_FALSE(action("actionRenameGroup")->isEnabled());
+    action("actionRenameGroup")->trigger();
+    EXPECT_FALSE(window().tree()->editing_in_place());
+    EXPECT_EQ(ws().group_name(2, 1), "Car1");
+}
+
+TEST_F(GuiMainWindow, CollapseAndExpandAllKeepTheRegisterInStep)
+{
+    start();
+    window().system_button()->click();
+    action("actionCollapseAll")->trigger();
+    EXPECT_FALSE(node("SYSTEM1")->isExpanded());
+    EXPECT_FALSE(ws().tree().find(1)->expanded);
+    action("actionExpandAll")->trigger();
+    EXPECT_TRUE(node("SYSTEM1")->isExpanded());
+    EXPECT_TRUE(node("SYSTEM2")->isExpanded());
+    EXPECT_TRUE(ws().tree().find(2)->expanded);
+}
+
+TEST_F(GuiMainWindow, MenusHoldEveryEntryAndOnlyTheBuiltOnesAreEnabled)
+{
+    start();
+    struct Entry {
+        const char* name;
+        bool enabled;
+    };
+    for (auto e : { Entry { "actionNewConvSystem", true }, Entry { "actionNewRaceSystem", true },
+             Entry { "actionNewGroup", false }, Entry { "actionQuickSave", true },
+             Entry { "actionOpenSystem", true }, Entry { "actionSaveSystem", true },
+             Entry { "actionSaveSystemAs", true }, Entry { "actionCloseSystem", false },
+             Entry { "actionOpenProfile", false }, Entry { "actionSaveProfile", false },
+             Entry { "actionSaveProfileAs", false }, Entry { "actionCloseProfile", false },
+             Entry { "actionCloseAllSystems", false }, Entry { "actionImportCsv", false },
+             Entry { "actionMemBatchImport", true }, Entry { "actionProfileCreator", false },
+             Entry { "actionCreateSystems", false }, Entry { "actionExit", true },
+             Entry { "actionViewSystemEditor", true }, Entry { "actionViewConfiguration", false },
+             Entry { "actionReadData", false }, Entry { "actionSendData", false },
+             Entry { "actionCommSetup", false }, Entry { "actionLockouts", false },
+             Entry { "actionSoftwareOptions", false }, Entry { "actionOverviewPerSystem", false },
+             Entry { "actionOverviewPerKey", false }, Entry { "actionQuickKeyStatus", false },
+             Entry { "actionManual", true }, Entry { "actionAbout", true },
+             Entry { "actionEditGroups", false }, Entry { "actionAddGroup", false },
+             Entry { "actionDeleteGroup", false }, Entry { "actionCopyGroup", false },
+             Entry { "actionPasteGroup", false }, Entry { "actionAddNewSystem", false },
+             Entry { "actionDeleteSystem", false }, Entry { "actionCopySystem", false },
+             Entry { "actionPasteSystem", false }, Entry { "actionSortByName", false },
+             Entry { "actionSortByQuickKey", false }, Entry { "actionSortByQuickKeyUniden", false },
+             Entry { "actionSortCarDriver", false }, Entry { "actionSortCarNumber", false },
+             Entry { "actionAutoSort", true }, Entry { "actionCopyQkeyInName", false },
+             Entry { "actionCollapseAll", true }, Entry { "actionExpandAll", true } }) {
+        QAction* a = action(e.name);
+        ASSERT_NE(a, nullptr) << e.name;
+        EXPECT_EQ(a->isEnabled(), e.enabled) << e.name;
+    }
+    EXPECT_EQ(action("actionReadData")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(action("actionSendData")->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_TRUE(action("actionViewSystemEditor")->isChecked());
+    EXPECT_FALSE(window().group_button()->isEnabled());
+    EXPECT_FALSE(window().overview_button()->isEnabled());
+    EXPECT_EQ(window().group_button()->text(), "Car/Group");
+    // The "Tree" menu is the tree's pop-up, not a menu bar entry.
+    EXPECT_FALSE(window().menuBar()->actions().contains(window().tree_menu()->menuAction()));
+}
+
+TEST_F(GuiMainWindow, SoftwareManualOpensWhenPresentElseSaysSo)
+{
+    start();
+    action("actionManual")->trigger();
+    EXPECT_TRUE(opener.files.empty());
+    EXPECT_EQ(prompter.messages(),
+        std::vector<std::string> { "The software manual (kyn230e.pdf) is not installed." });
+
+    test::write_bytes(home / "app" / "kyn230e.pdf", "%PDF-1.4\n");
+    action("actionManual")->trigger();
+    EXPECT_EQ(opener.files, std::vector<std::string> { (home / "app" / "kyn230e.pdf").string() });
+}
+
+TEST_F(GuiMainWindow, TimedBackupEveryTwentyFirstMinuteWaitsForAScannerSession)
+{
+    start();
+    const auto backup_sets = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(folders.backup))
+            n += entry.is_directory() ? 1 : 0;
+        return n;
+    };
+    for (int i = 1; i < 21; ++i)
+        window().backup_tick();
+    EXPECT_EQ(backup_sets(), 0);
+    window().set_scanner_session_active(true);
+    window().backup_tick();
+    EXPECT_EQ(backup_sets(), 0) << "no backup while a scanner session runs";
+    window().set_scanner_session_active(false);
+    window().backup_tick();
+    ASSERT_EQ(backup_sets(), 1);
+    const fs::path set = fs::directory_iterator(folders.backup)->path();
+    EXPECT_TRUE(fs::exists(set / "New System 1.mem"));
+    EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(GuiMainWindow, StatusLineShowsTheMessageInRed)
+{
+    start();
+    window().set_status_message("sort cmd6 nodes missing");
+    EXPECT_EQ(window().status_label()->text(), "sort cmd6 nodes missing");
+    EXPECT_TRUE(window().status_label()->isVisible());
+    EXPECT_EQ(window().status_label()->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+// --- exit ----------------------------------------------------------------------------
+
+class GuiExit : public GuiMainWindow {
+protected:
+    void SetUp() override
+    {
+        start();
+        window().system_button()->click();
+        ASSERT_TRUE(fs::exists(ws().work_file(1)));
+        ASSERT_TRUE(fs::exists(ws().work_file(2)));
+    }
+    bool work_files_remain() { return fs::exists(ws().work_file(1)) && fs::exists(ws().work_file(2)); }
+};
+
+TEST_F(GuiExit, CancelKeepsRunningWithEveryWorkFile)
+{
+    prompter.answer(Prompter::Answer::Cancel);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(work_files_remain());
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    const auto& q = prompter.prompts()[0];
+    EXPECT_EQ(q.text, "Quick Save System Files First?");
+    EXPECT_EQ(q.title, "Warning");
+    EXPECT_EQ(q.icon, Prompter::Icon::Error);
+    EXPECT_TRUE(q.with_cancel);
+    EXPECT_EQ(read_setting(settings, "panewidth", "unwritten"), "unwritten");
+}
+
+TEST_F(GuiExit, NoRemovesWorkFilesAndWritesSettings)
+{
+    prompter.answer(Prompter::Answer::No);
+    EXPECT_TRUE(window().close());
+    EXPECT_FALSE(fs::exists(ws().work_file(1)));
+    EXPECT_FALSE(fs::exists(ws().work_file(2)));
+    EXPECT_FALSE(fs::exists(folders.user_data / "New System 1.mem")) << "No saves nothing";
+    EXPECT_EQ(read_setting(settings, "panewidth", ""), "3000");
+    EXPECT_EQ(read_setting(settings, "winstate", ""), "2");
+    EXPECT_EQ(read_setting(settings, "autosort", ""), "True");
+    EXPECT_EQ(read_setting(settings, "datadir", ""), folders.user_data.string());
+    EXPECT_EQ(read_setting(settings, "lastprofile", "unwritten"), "unwritten");
+}
+
+TEST_F(GuiExit, YesSavesEverySystemThenExits)
+{
+    prompter.answer(Prompter::Answer::Yes);
+    action("actionAutoSort")->trigger();
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(fs::exists(folders.user_data / "New System 1.mem"));
+    EXPECT_TRUE(fs::exists(folders.user_data / "New System 2.mem"));
+    EXPECT_FALSE(fs::exists(ws().work_file(1)));
+    EXPECT_EQ(read_setting(settings, "autosort", ""), "False");
+}
+
+TEST_F(GuiExit, YesWithAFailedSaveCancelsTheExitAndKeepsTheWorkFiles)
+{
+    // System 2's file lies under a plain file, so it cannot be written.
+    test::write_bytes(home / "blocker", "not a folder");
+    ws().system(2).file_name = (home / "blocker" / "two.mem").string();
+    prompter.answer(Prompter::Answer::Yes);
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(work_files_remain());
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_NE(prompter.messages()[0].find("two.mem NOT SAVED!"), std::string::npos) << prompter.messages()[0];
+    EXPECT_EQ(read_setting(settings, "datadir", "unwritten"), "unwritten");
+}
+
+TEST_F(GuiExit, ProfileOpenWritesLastProfileNotDatadir)
+{
+    window().set_profile("/home/u/scanner.pfl");
+    EXPECT_EQ(window().windowTitle(), "KYN230E for Uniden USC230E - Profile: /home/u/scanner.pfl");
+    prompter.answer(Prompter::Answer::No);
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(read_setting(settings, "lastprofile", ""), "/home/u/scanner.pfl");
+    EXPECT_EQ(read_setting(settings, "datadir", "unwritten"), "unwritten");
+}
+
+// A one-page HTTP server on the loopback interface, for the status page.
+class StatusServer {
+public:
+    explicit StatusServer(QByteArray body)
+        : m_body(std::move(body))
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                m_request += socket->readAll();
+                if (!m_request.contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                    + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+                socket->disconnectFromHost();
+            });
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_server.serverPort()); }
+    const QByteArray& request() const { return m_request; }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_body;
+    QByteArray m_request;
+};
+
+TEST_F(GuiMainWindow, StatusPageIsFetchedOnceAndItsAddressOpenedAtExit)
+{
+    StatusServer server("<html><WEB>https://www.example.org/news</WEB></html>");
+    settings.set_value("", "statushost", server.host() + "x");
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.request().contains("\r\n\r\n"); }, 10000));
+    EXPECT_TRUE(server.request().startsWith("GET /status/kyn230e.html HTTP/1.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window().status_page().empty(); }, 10000));
+    prompter.answer(Prompter::Answer::No);
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(opener.urls, std::vector<std::string> { "https://www.example.org/news" });
+}
+
+} // namespace
+} // namespace kyn::ui
