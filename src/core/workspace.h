@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kyn {
 
@@ -25,6 +26,35 @@ public:
     virtual void fill_settings(int /*n*/) { }
     /// Stores the car header of a race system.
     virtual void store_race_data() { }
+};
+
+/// Passes every hook on to each editor that registered, in order.
+class HookChain : public EditorHooks {
+public:
+    void add(EditorHooks* hooks) { m_hooks.push_back(hooks); }
+    void check_shown_group() override
+    {
+        for (auto* h : m_hooks)
+            h->check_shown_group();
+    }
+    void commit_settings(int n) override
+    {
+        for (auto* h : m_hooks)
+            h->commit_settings(n);
+    }
+    void fill_settings(int n) override
+    {
+        for (auto* h : m_hooks)
+            h->fill_settings(n);
+    }
+    void store_race_data() override
+    {
+        for (auto* h : m_hooks)
+            h->store_race_data();
+    }
+
+private:
+    std::vector<EditorHooks*> m_hooks;
 };
 
 /// What the main window shows after a click on a node.

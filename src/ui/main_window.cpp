@@ -89,6 +89,7 @@ MainWindow::MainWindow(
     , m_workspace(std::make_unique<Workspace>(m_folders))
     , m_files(std::make_unique<SystemFileCommands>(*m_workspace, m_prompter, m_clock))
 {
+    m_workspace->set_hooks(&m_editor_hooks);
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(QString::fromStdString(edition::main_title()));
 

@@ -8,6 +8,7 @@
 #include "core/interfaces.h"
 #include "core/settings.h"
 #include "core/system_kind.h"
+#include "core/workspace.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -133,6 +134,8 @@ private:
     Prompter& m_prompter;
     DesktopOpener& m_opener;
     std::unique_ptr<Workspace> m_workspace;
+    /// The editors' part in every switch of system: each editor window adds itself.
+    HookChain m_editor_hooks;
     SystemClock m_clock;
     std::unique_ptr<SystemFileCommands> m_files;
     StartSettings m_start;
