@@ -370,6 +370,7 @@ void MainWindow::start(const StartOptions& options)
         screen.height = twips.from_pixels(s->geometry().height());
     }
     m_start = read_start_settings(m_settings, m_folders.uasd.string(), screen);
+    m_options = SoftwareOptions(m_start.soft_options);
     m_autosort->setChecked(m_start.autosort);
     m_status_host = trimmed(read_setting(m_settings, "statushost", ""));
 
@@ -653,7 +654,7 @@ ExitSettings MainWindow::exit_settings() const
 {
     const Twips twips = Twips::of(this);
     ExitSettings v;
-    v.soft_options = m_start.soft_options;
+    v.soft_options = m_options.values();
     v.uasd_dir = m_start.uasd_dir;
     v.pane_width = m_pane_twips;
     QRect g = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/system_kind.h"
 #include "core/workspace.h"
+#include "options/software_options.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -57,6 +58,7 @@ public:
     void start(const StartOptions& options = {});
 
     Workspace& workspace();
+    SoftwareOptions& options() { return m_options; }
     const StartSettings& start_settings() const { return m_start; }
     const SerialSettings& serial_settings() const { return m_serial; }
 
@@ -139,6 +141,7 @@ private:
     SystemClock m_clock;
     std::unique_ptr<SystemFileCommands> m_files;
     StartSettings m_start;
+    SoftwareOptions m_options; ///< read at start, edited by Software Setup, written at exit
     SerialSettings m_serial;
     QString m_manual_folder;
 
