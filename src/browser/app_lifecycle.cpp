@@ -4,14 +4,6 @@
 
 namespace kyn {
 
-SerialSettings read_serial_settings(const Folders& folders)
-{
-    SerialSettings s;
-    s.port = read_ini(folders.serial_ini(), "com", "port", s.port);
-    s.baud = read_ini(folders.serial_ini(), "com", "baud", s.baud);
-    return s;
-}
-
 bool confirm_exit(const Workspace& workspace, Prompter& prompter, const QuickSaveCommand& quick_save)
 {
     if (workspace.tree().empty())

@@ -1,6 +1,6 @@
 #pragma once
 // What the main window does to the data when it starts and when it closes, apart from
-// the widgets: the serial settings read at start, the exit question and the work files
+// the widgets: the exit question and the work files
 // and settings at exit.
 #include "core/folders.h"
 #include "core/interfaces.h"
@@ -12,15 +12,6 @@
 namespace kyn {
 
 class Workspace;
-
-/// The serial line as "com246.ini" in the data folder stores it.
-struct SerialSettings {
-    std::string port = "1";
-    std::string baud = "115200";
-};
-
-/// Section "com", keys "port" and "baud"; a missing file or key gives "1" and "115200".
-SerialSettings read_serial_settings(const Folders& folders);
 
 inline constexpr std::string_view kExitQuestion = "Quick Save System Files First?";
 

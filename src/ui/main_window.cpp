@@ -381,7 +381,7 @@ void MainWindow::start(const StartOptions& options)
     m_splitter->setSizes({ twips.to_pixels(m_pane_twips), twips.to_pixels(m_start.win_width) });
     show_work_page(WorkPage::Start);
 
-    m_serial = read_serial_settings(m_folders);
+    m_serial = scanner::read_serial_settings(m_folders.serial_ini());
     if (m_splash)
         QTimer::singleShot(kSplashAfterSerialMs, this, [this] { m_splash.reset(); });
 

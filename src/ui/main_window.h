@@ -10,6 +10,7 @@
 #include "core/system_kind.h"
 #include "core/workspace.h"
 #include "options/software_options.h"
+#include "scanner/serial_settings.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -60,7 +61,7 @@ public:
     Workspace& workspace();
     SoftwareOptions& options() { return m_options; }
     const StartSettings& start_settings() const { return m_start; }
-    const SerialSettings& serial_settings() const { return m_serial; }
+    const scanner::SerialSettings& serial_settings() const { return m_serial; }
 
     SystemFileCommands& file_commands();
 
@@ -142,7 +143,7 @@ private:
     std::unique_ptr<SystemFileCommands> m_files;
     StartSettings m_start;
     SoftwareOptions m_options; ///< read at start, edited by Software Setup, written at exit
-    SerialSettings m_serial;
+    scanner::SerialSettings m_serial;
     QString m_manual_folder;
 
     QSplitter* m_splitter = nullptr;

@@ -85,16 +85,5 @@ TEST_F(ExitSequence, FinishWritesLastProfileOnlyWhileOneIsOpen)
     EXPECT_EQ(read_setting(store, "datadir", "none"), "none");
 }
 
-TEST_F(ExitSequence, SerialSettingsDefaultAndStored)
-{
-    SerialSettings none = read_serial_settings(workspace.folders());
-    EXPECT_EQ(none.port, "1");
-    EXPECT_EQ(none.baud, "115200");
-    test::write_bytes(workspace.folders().serial_ini(), "[com]\r\nport=/dev/ttyUSB0\r\nbaud=57600\r\n");
-    SerialSettings stored = read_serial_settings(workspace.folders());
-    EXPECT_EQ(stored.port, "/dev/ttyUSB0");
-    EXPECT_EQ(stored.baud, "57600");
-}
-
 } // namespace
 } // namespace kyn

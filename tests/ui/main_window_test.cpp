@@ -130,7 +130,7 @@ TEST_F(GuiMainWindow, StartsWithNewSystemOneAndDefaultSettings)
     EXPECT_EQ(window().work_page(), MainWindow::WorkPage::Start);
     EXPECT_TRUE(fs::is_directory(folders.work_area));
     EXPECT_TRUE(fs::is_directory(folders.user_data));
-    EXPECT_EQ(window().serial_settings().baud, "115200");
+    EXPECT_EQ(window().serial_settings().baud, 115200);
 }
 
 TEST_F(GuiMainWindow, ConfigurationNodeComesFirstWhenAskedForAndLeavesTheLoadedSystem)
