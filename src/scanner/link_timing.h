@@ -24,11 +24,15 @@ struct LinkTiming {
     Ms create_group_limit { 6000 }; ///< "AGC" / "AGT"
     Ms write_limit { 6000 }; ///< the other write commands (the `readtimeout` setting)
     Ms wait_limit { 5000 }; ///< `wait_seconds` never waits longer
+    Ms lockout_list_start { 1000 }; ///< "GLF,START" of the global lockout list
+    Ms lockout_reply { 10000 }; ///< each "GLF" of the list
+    Ms lockout_write { 300 }; ///< "LOF" and "ULF"
 
     // Pauses that await no reply (full lengths).
     Ms chain_interval { 10 }; ///< between a reply and the next record query
     Ms quick_key_interval { 50 }; ///< between group quick-key queries
     Ms walk_interval { 250 }; ///< between systems of a read
+    Ms lockout_interval { 250 }; ///< between the queries of the global lockout list
     Ms delete_interval { 100 }; ///< between system deletions
     Ms group_create_pause { 1000 }; ///< before each group is created
     Ms close_delay { 1000 }; ///< before the window closes after a read or send

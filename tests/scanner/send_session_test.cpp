@@ -1,0 +1,346 @@
+#include "core/system_file_commands.h"
+#include "scanner/send_session.h"
+#include "settings_editor/quick_keys.h"
+
+#include "session_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kyn::scanner {
+namespace {
+
+using test::ConnectedSim;
+using test::count_of;
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> system_names(const sim::SimScanner& scanner)
+{
+    std::vector<std::string> out;
+    for (int s : scanner.systems())
+        out.push_back(scanner.record(s)->values[sim::sys_value::name]);
+    return out;
+}
+
+/// The sample systems read into a workspace (1 Police, 2 Daytona, 3 City), and an empty
+/// scanner to send them to.
+struct ScannerSend : ::testing::Test {
+    ScannerSend()
+    {
+        auto m = test::fill_sample(source.rig.scanner);
+        source.rig.scanner.handle("PRG");
+        for (int s : { m.police, m.race, m.city })
+            source.rig.scanner.handle("QGL," + std::to_string(s) + ",1211111112");
+        test::read_into(ws, source, ReadMode::ReplaceAll);
+        target.connect();
+    }
+
+    /// A send of `indexes` to the target, which is connected already.
+    SendResult send(const std::vector<int>& indexes, SendOptions options = {})
+    {
+        return send_systems(target.rig.link, make_send_snapshot(ws, indexes), options);
+    }
+
+    const std::string& written() const { return target.rig.transport.written(); }
+
+    ConnectedSim source;
+    test::WorkspaceInTemp space;
+    Workspace& ws = space.ws;
+    ConnectedSim target;
+};
+
+TEST_F(ScannerSend, AnEmptyScannerReadBackHoldsTheSameSystems)
+{
+    const SystemQuickKeyStatus status(std::string("1202000000") + std::string(90, '1'));
+    SendResult result = send({ 1, 2, 3 }, { {}, true, status.text() });
+    ASSERT_EQ(result.end, SessionEnd::Done);
+    EXPECT_FALSE(result.aborted);
+    EXPECT_TRUE(result.not_sent.empty());
+    EXPECT_TRUE(target.rig.link.messages().empty());
+    ASSERT_EQ(result.sent.size(), 3u);
+    EXPECT_EQ(target.rig.scanner.quick_key_status(), status.text());
+
+    // A race system is made as "RACE" with channel groups, its quick key always ".";
+    // a trunked one gets its trunk frequency and talk-group groups.
+    const std::string race = std::to_string(result.sent[1].scanner_index);
+    EXPECT_TRUE(contains(written(), "CSY,RACE\r"));
+    EXPECT_TRUE(contains(written(), "SIN," + race + ",Daytona,.,"));
+    EXPECT_TRUE(contains(written(), "AGC," + race + "\r"));
+    EXPECT_TRUE(contains(written(), "AGT," + std::to_string(result.sent[2].scanner_index) + "\r"));
+    EXPECT_EQ(count_of(written(), "ATF,"), 1);
+    EXPECT_TRUE(contains(written(), "QGL," + race + ",1211111112\r"));
+
+    test::WorkspaceInTemp back;
+    test::read_into(back.ws, target, ReadMode::ReplaceAll);
+    for (int n = 1; n <= 3; ++n)
+        test::expect_same_systems(space, back, n, n);
+}
+
+TEST_F(ScannerSend, ClearAllSystemsFirstLeavesOnlyWhatWasSent)
+{
+    test::fill_sample(target.rig.scanner);
+    auto snapshot = make_send_snapshot(ws, { 1 });
+    Deletions deletions = deletions_before_send(ReplaceChoice::ClearAll, target.connect().systems, snapshot);
+    ASSERT_EQ(deletions.systems.size(), 3u);
+
+    SendResult result = send_systems(target.rig.link, snapshot, { deletions.systems, false, {} });
+    ASSERT_EQ(result.end, SessionEnd::Done);
+    EXPECT_EQ(result.deleted.size(), 3u);
+    EXPECT_EQ(system_names(target.rig.scanner), std::vector<std::string> { "Police" });
+    // From the last system to the first.
+    EXPECT_LT(written().find("DSY," + std::to_string(target.list.systems[2].index)),
+        written().find("DSY," + std::to_string(target.list.systems[0].index)));
+}
+
+TEST_F(ScannerSend, OverwriteDeletesEverySystemOfTheSameName)
+{
+    sim::SimScanner& scanner = target.rig.scanner;
+    for (const char* name : { "Police", "Other", " Police " })
+        scanner.write_values(scanner.create_system("CNV"), { name, ".", "0", "0", "0", "2", "0", "0" });
+    auto snapshot = make_send_snapshot(ws, { 1 });
+    Deletions deletions
+        = deletions_before_send(ReplaceChoice::OverwriteSameName, target.connect().systems, snapshot);
+    ASSERT_EQ(deletions.systems.size(), 2u);
+    EXPECT_EQ(deletions.overwrite_log,
+        (std::vector<std::string> { "systems in the scanner: 3", "systems to send: 1",
+            "match: Police (scanner position 1, index 1)", "match: Police (scanner position 3, index 3)" }));
+
+    SendResult result = send_systems(target.rig.link, snapshot, { deletions.systems, false, {} });
+    ASSERT_EQ(result.end, SessionEnd::Done);
+    EXPECT_EQ(system_names(scanner), (std::vector<std::string> { "Other", "Police" }));
+    EXPECT_TRUE(deletions_before_send(ReplaceChoice::Keep, target.list.systems, snapshot).systems.empty());
+}
+
+TEST_F(ScannerSend, CreateErrorsShowTheirMessageAndEndOrSkip)
+{
+    using Setup = std::function<void(sim::SimScanner&)>;
+    auto fault = [](sim::FaultKind kind, const char* word, int times = -1) -> Setup {
+        return [=](sim::SimScanner& s) { s.add_fault({ kind, word, 0, times, {} }); };
+    };
+    auto capacity = [](int blocks) -> Setup { return [=](sim::SimScanner& s) { s.set_capacity(blocks); }; };
+    struct Case {
+        const char* what;
+        int system;
+        Setup setup;
+        std::vector<std::string> messages;
+        SessionEnd end;
+        bool aborted;
+        std::size_t systems_after;
+    };
+    const std::vector<Case> cases {
+        { "memory full", 1, [](sim::SimScanner& s) { s.set_memory_full(true); },
+            { std::string(kSystemNoResources) }, SessionEnd::Stopped, true, 0 },
+        { "channels fill it", 1, capacity(4), { std::string(kChannelNoResources) }, SessionEnd::Stopped, true,
+            1 },
+        { "talk groups fill it", 3, capacity(4), { std::string(kTalkGroupNoResources) }, SessionEnd::Stopped,
+            true, 1 },
+        { "groups fill it", 1, capacity(1), { "AGC,-1" + std::string(kGroupNoResources) },
+            SessionEnd::Stopped, true, 1 },
+        { "CSY refused", 1, fault(sim::FaultKind::Err, "CSY"), { std::string(kSystemError) },
+            SessionEnd::Stopped, false, 0 },
+        { "CSY outside program mode", 1, fault(sim::FaultKind::Ng, "CSY"),
+            { std::string(kSystemNotInProgramMode) }, SessionEnd::Stopped, false, 0 },
+        { "CSY unanswered", 1, fault(sim::FaultKind::NoReply, "CSY"), { std::string(kSystemError) },
+            SessionEnd::Stopped, false, 0 },
+        { "group refused once", 1, fault(sim::FaultKind::Err, "AGC", 1), { std::string(kGroupError) },
+            SessionEnd::Done, false, 1 },
+        { "group outside program mode", 1, fault(sim::FaultKind::Ng, "AGC"),
+            { std::string(kGroupNotInProgramMode) }, SessionEnd::Stopped, false, 1 },
+        { "channel outside program mode", 1, fault(sim::FaultKind::Ng, "ACC"),
+            { std::string(kSystemNotInProgramMode) }, SessionEnd::Stopped, false, 1 },
+        { "wrong model", 1, [](sim::SimScanner& s) { s.set_model("BC246T"); },
+            { std::string(kWrongScannerModel) }, SessionEnd::Stopped, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectedSim fresh;
+        fresh.connect();
+        c.setup(fresh.rig.scanner);
+        SendResult result = send_systems(fresh.rig.link, make_send_snapshot(ws, { c.system, 2 }), {});
+        EXPECT_EQ(fresh.rig.link.messages(), c.messages);
+        EXPECT_EQ(result.end, c.end);
+        EXPECT_EQ(result.aborted, c.aborted);
+        EXPECT_EQ(fresh.rig.scanner.systems().size(), c.systems_after + (c.end == SessionEnd::Done ? 1 : 0))
+            << "a send that ends sends no further system";
+    }
+
+    // A group the scanner refused is left out, the next one is sent.
+    ConnectedSim fresh;
+    fresh.connect();
+    fresh.rig.scanner.add_fault({ sim::FaultKind::Err, "AGC", 0, 1, {} });
+    SendResult result = send_systems(fresh.rig.link, make_send_snapshot(ws, { 1 }), {});
+    EXPECT_EQ(result.not_sent,
+        std::vector<std::string> { "System \"Police\", group \"Dispatch\": the group was not created." });
+    int police = fresh.rig.scanner.systems().front();
+    ASSERT_EQ(fresh.rig.scanner.children(police).size(), 1u);
+    EXPECT_EQ(fresh.rig.scanner.record(fresh.rig.scanner.children(police).front())->values[1], "Tactical");
+}
+
+TEST_F(ScannerSend, AChannelRefusedFiveTimesIsNotAskedASixthTime)
+{
+    target.rig.scanner.add_fault({ sim::FaultKind::Err, "ACC", 0, 5, {} });
+    SendResult result = send({ 1 });
+    EXPECT_EQ(result.end, SessionEnd::Done);
+    EXPECT_EQ(count_of(written(), "ACC,"), 6);
+    EXPECT_EQ(result.not_sent,
+        std::vector<std::string> { "System \"Police\", group \"Dispatch\": 0151.8125 was not stored." });
+    const auto& scanner = target.rig.scanner;
+    auto groups = scanner.children(scanner.systems().front());
+    EXPECT_TRUE(scanner.children(groups[0]).empty());
+    EXPECT_EQ(scanner.children(groups[1]).size(), 1u);
+}
+
+TEST_F(ScannerSend, UnansweredWritesAreLoggedAndTheSendGoesOn)
+{
+    for (const char* word : { "SIN", "GIN", "CIN", "QGL", "QSL" })
+        target.rig.scanner.add_fault({ sim::FaultKind::NoReply, word, 0, 1, {} });
+    SendResult result = send({ 1 }, { {}, true, std::string(100, '1') });
+    EXPECT_EQ(result.end, SessionEnd::Done);
+    const auto& log = target.rig.link.log_lines();
+    for (const char* mark : { "timeout send systempars", "timeout send grouppars", "ToutCIN",
+             "timeout send groupkeys", "timeout send syskeys" })
+        EXPECT_NE(std::find(log.begin(), log.end(), mark), log.end()) << mark;
+    EXPECT_EQ(count_of(written(), "ACC,"), 2);
+}
+
+TEST_F(ScannerSend, OnlyGroupsInUseAndLinesWithAFrequencyAreSent)
+{
+    const int n = ws.new_system(SystemKind::Conventional); // ten groups in use, each one empty line
+    auto sent_after = [&](const std::function<void()>& change) {
+        change();
+        const std::size_t before = written().size();
+        EXPECT_EQ(send({ n }).end, SessionEnd::Done);
+        return written().substr(before);
+    };
+    std::string commands = sent_after([] {});
+    EXPECT_EQ(count_of(commands, "AGC,"), 10);
+    EXPECT_EQ(count_of(commands, "GIN,"), 10);
+    EXPECT_EQ(count_of(commands, "ACC,"), 0);
+
+    commands = sent_after([&] {
+        for (int g = 1; g <= 20; ++g)
+            ws.system(n).groups[g][group_field::in_use] = "0";
+    });
+    EXPECT_EQ(count_of(commands, "CSY,CNV"), 1);
+    EXPECT_EQ(count_of(commands, "AGC,"), 0);
+    EXPECT_EQ(count_of(commands, "QGL,"), 1) << "parameters and group quick keys are still sent";
+
+    EXPECT_EQ(send({}).end, SessionEnd::Stopped);
+    EXPECT_EQ(target.rig.link.messages(), std::vector<std::string> { std::string(kNoSystemsSelected) });
+}
+
+TEST_F(ScannerSend, CancelStopsBeforeTheNextSystem)
+{
+    target.rig.observer.on_progress = [&](int done, int) {
+        if (done == 1)
+            target.rig.cancel = true;
+    };
+    SendResult result = send({ 1, 2, 3 });
+    EXPECT_EQ(result.end, SessionEnd::Cancelled);
+    EXPECT_EQ(result.sent.size(), 1u);
+    EXPECT_EQ(system_names(target.rig.scanner), std::vector<std::string> { "Police" });
+}
+
+TEST_F(ScannerSend, DeleteSystemsFromTheLastAndReadTheListAgain)
+{
+    test::fill_sample(target.rig.scanner);
+    auto& list = target.connect().systems;
+    DeleteResult result = delete_systems(target.rig.link, { list[0], list[2] });
+    EXPECT_EQ(result.end, SessionEnd::Done);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.deleted, (std::vector<int> { list[2].index, list[0].index }));
+    EXPECT_EQ(result.list_outcome, ConnectOutcome::Connected);
+    ASSERT_EQ(result.systems.size(), 1u);
+    EXPECT_EQ(result.systems[0].name, "Daytona");
+    EXPECT_EQ(target.rig.link.last_status(), "OK");
+
+    // A delete the scanner refuses stops the deletion; a send waiting for it sends nothing.
+    target.connect();
+    target.rig.scanner.add_fault({ sim::FaultKind::Err, "DSY", 0, -1, {} });
+    result = delete_systems(target.rig.link, target.list.systems);
+    EXPECT_FALSE(result.complete);
+    EXPECT_TRUE(result.deleted.empty());
+    EXPECT_EQ(result.systems.size(), 1u);
+
+    SendResult sent = send({ 1 }, { target.list.systems, false, {} });
+    EXPECT_EQ(sent.end, SessionEnd::Stopped);
+    EXPECT_EQ(target.rig.link.messages().back(), kEraseFailed);
+    EXPECT_FALSE(contains(written(), "CSY"));
+}
+
+TEST_F(ScannerSend, UploadListSortsByQuickKeyAsTheKeypadDoes)
+{
+    struct Sys {
+        const char* name;
+        const char* stored_key;
+    };
+    for (auto s : { Sys { "K10", "11" }, Sys { "None", "" }, Sys { "K0", "1" }, Sys { "K9", "10" },
+             Sys { "K20", "21" }, Sys { "K11", "12" }, Sys { "K1", "2" } }) {
+        int n = ws.new_system(SystemKind::Conventional);
+        ws.system(n).params[param::name] = s.name;
+        ws.system(n).params[param::quick_key] = s.stored_key;
+    }
+    UploadList list(ws);
+    ASSERT_EQ(list.rows().size(), 10u);
+    EXPECT_EQ(list.rows()[3].name, "K10");
+    EXPECT_EQ(list.rows()[3].place, 3);
+    EXPECT_EQ(list.rows()[3].qkey, "10");
+    EXPECT_EQ(list.rows()[3].qkey2, "0020");
+    EXPECT_EQ(list.rows()[4].qkey, "None");
+    EXPECT_EQ(list.rows()[5].qkey2, "0010");
+    EXPECT_EQ(list.rows()[0].type, "Conv.");
+    EXPECT_EQ(list.rows()[1].type, "Race");
+
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& row : list.rows())
+            out.push_back(row.name);
+        return out;
+    };
+    list.sort_by(UploadColumn::Qkey);
+    EXPECT_EQ(names(),
+        (std::vector<std::string> {
+            "K1", "Police", "City", "K9", "K0", "K11", "K10", "K20", "Daytona", "None" }));
+    list.sort_by(UploadColumn::Name);
+    EXPECT_EQ(names().front(), "City");
+    list.sort_by(UploadColumn::Name);
+    EXPECT_EQ(names().front(), "Police");
+
+    list.tick(0, true);
+    list.tick(2, true);
+    EXPECT_EQ(list.ticked_indexes(), (std::vector<int> { 1, list.rows()[2].index }));
+}
+
+TEST_F(ScannerSend, ATrunkedSystemSurvivesASystemFileAndASend)
+{
+    // Saved, opened into another index, the trunked system keeps its type and talk groups.
+    const auto path = space.dir / "city.mem";
+    ASSERT_TRUE(write_system(ws, path, 3));
+    const int n = 7;
+    ASSERT_TRUE(read_system_into(ws, path, n));
+    ws.build_system_nodes(n);
+    ws.make_current(n, AfterSwitch::RebuildNodes);
+    EXPECT_EQ(ws.system(n).params[param::type], "3");
+    EXPECT_EQ(ws.grids().kind(), SystemKind::Trunked);
+    EXPECT_EQ(ws.grids().group(1).cell(1, 1), "16001");
+    EXPECT_EQ(ws.grids().group(1).cell(1, 2), "Fire");
+
+    SendResult result = send({ n });
+    ASSERT_EQ(result.end, SessionEnd::Done);
+    EXPECT_TRUE(contains(written(), "CSY,M82S\r"));
+    EXPECT_TRUE(contains(written(), "TIN,") && contains(written(), ",Fire,16001,0,5\r"));
+
+    test::WorkspaceInTemp back;
+    test::read_into(back.ws, target, ReadMode::ReplaceAll);
+    test::expect_same_systems(space, back, 3, 1);
+    back.ws.make_current(1, AfterSwitch::RebuildNodes);
+    EXPECT_EQ(back.ws.grids().group(1).cell(1, 1), "16001");
+}
+
+} // namespace
+} // namespace kyn::scanner
