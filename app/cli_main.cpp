@@ -1,12 +1,14 @@
 // kyn230e-cli: headless commands over system files, for a user's scripts.
 //   kyn230e-cli info FILE.mem        what a system file holds
 //   kyn230e-cli convert IN.mem OUT.mem   rewrites any accepted version as the current one
+//   kyn230e-cli check FILE.mem [-o OUT.mem]   the data check of every group in use
 #include "core/edition.h"
 #include "core/system_file.h"
 #include "core/system_kind.h"
 #include "core/text.h"
 #include "core/work_file.h"
 #include "editor/code_tables.h"
+#include "editor/data_check.h"
 #include "editor/group_grid.h"
 
 #include <cstdio>
@@ -27,15 +29,20 @@ constexpr int kExitCannotWrite = 1;
 
 const char* const kUsage = "usage: kyn230e-cli info FILE.mem\n"
                            "       kyn230e-cli convert IN.mem OUT.mem\n"
+                           "       kyn230e-cli check FILE.mem [-o OUT.mem]\n"
                            "       kyn230e-cli --help | --version\n"
                            "\n"
                            "  info     prints the system's name, type, kind and the groups in use with\n"
                            "           their channel counts\n"
                            "  convert  reads a system file of any version this program accepts and\n"
                            "           writes it in the current version\n"
+                           "  check    runs the data check on every group in use and prints each cell\n"
+                           "           it changes; with -o writes the checked system to OUT.mem\n"
                            "\n"
                            "exit status: 0 done, 1 the output could not be written, 2 the input is\n"
-                           "missing or not a system file, 64 bad usage\n";
+                           "missing or not a system file, 64 bad usage; check: 0 nothing changed,\n"
+                           "1 something changed, 2 the input is unreadable, 3 OUT.mem or the work\n"
+                           "folder could not be written\n";
 
 /// A private work area for the work file of the one system a command reads, removed
 /// when the command ends.
@@ -162,6 +169,35 @@ int convert(const std::string& in, const std::string& out)
     return 0;
 }
 
+constexpr int kCheckChanged = 1;
+constexpr int kCheckCannotWrite = 3;
+
+int check(const std::string& in, const std::string* out)
+{
+    WorkArea area;
+    auto system = std::make_unique<kyn::SystemRecord>();
+    if (int status = read_input(in, *system, area))
+        return status == kExitBadInput ? kExitBadInput : kCheckCannotWrite;
+    auto grids = std::make_unique<kyn::EditorGrids>();
+    grids->switch_kind(system->kind());
+    if (!kyn::load_work_file(area.work_file(), *grids, *system)) {
+        std::cerr << kyn::kNotCompatibleMessage << "\n";
+        return kExitBadInput;
+    }
+    const auto changes = kyn::check_groups_in_use(*grids, kyn::leading_int(system->params[kyn::param::type]));
+    for (const auto& c : changes)
+        std::cout << "group " << c.group << " line " << c.line << " column " << c.column << ": '"
+                  << c.old_text << "' -> '" << c.new_text << "'\n";
+    if (out) {
+        const auto result = kyn::write_system_file(*out, *system, kyn::work_file_lines(*grids));
+        if (!result) {
+            std::cerr << "kyn230e-cli: cannot write " << *out << ": " << result.message << "\n";
+            return kCheckCannotWrite;
+        }
+    }
+    return changes.empty() ? 0 : kCheckChanged;
+}
+
 int usage_error()
 {
     std::cerr << kUsage;
@@ -188,5 +224,9 @@ int main(int argc, char** argv)
         return info(args[1]);
     if (command == "convert" && args.size() == 3)
         return convert(args[1], args[2]);
+    if (command == "check" && args.size() == 2)
+        return check(args[1], nullptr);
+    if (command == "check" && args.size() == 4 && args[2] == "-o")
+        return check(args[1], &args[3]);
     return usage_error();
 }

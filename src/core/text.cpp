@@ -77,10 +77,19 @@ std::string stored_value(std::string_view text)
 
 std::string record_line(std::string_view tag, const std::vector<std::string>& values)
 {
-    std::string line(tag);
+    std::size_t size = tag.size();
+    for (const auto& v : values)
+        size += v.size() + 3;
+    std::string line;
+    line.reserve(size);
+    line += tag;
     for (const auto& v : values) {
         line += ",\"";
-        line += stored_value(v);
+        const std::size_t start = line.size();
+        line += v;
+        for (std::size_t i = start; i < line.size(); ++i)
+            if (line[i] == ',' || line[i] == '"')
+                line[i] = '_';
         line += '"';
     }
     return line;
@@ -90,6 +99,7 @@ std::vector<std::string> split_items(std::string_view line)
 {
     ItemReader reader { std::string(line) };
     std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
     while (!reader.at_end())
         items.push_back(reader.item());
     if (!line.empty() && line.back() == ',')
@@ -133,17 +143,20 @@ std::string ItemReader::item()
         ++m_pos;
     std::string value;
     if (m_pos < m_text.size() && m_text[m_pos] == '"') {
-        ++m_pos;
+        const std::size_t start = ++m_pos;
         while (m_pos < m_text.size() && m_text[m_pos] != '"' && m_text[m_pos] != '\r' && m_text[m_pos] != '\n')
-            value += m_text[m_pos++];
+            ++m_pos;
+        value.assign(m_text, start, m_pos - start);
         if (m_pos < m_text.size() && m_text[m_pos] == '"')
             ++m_pos;
         // Anything between the closing quote and the separator is dropped.
         while (m_pos < m_text.size() && m_text[m_pos] != ',' && m_text[m_pos] != '\r' && m_text[m_pos] != '\n')
             ++m_pos;
     } else {
+        const std::size_t start = m_pos;
         while (m_pos < m_text.size() && m_text[m_pos] != ',' && m_text[m_pos] != '\r' && m_text[m_pos] != '\n')
-            value += m_text[m_pos++];
+            ++m_pos;
+        value.assign(m_text, start, m_pos - start);
         while (!value.empty() && is_blank(value.back()))
             value.pop_back();
     }

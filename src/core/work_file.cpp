@@ -50,13 +50,14 @@ std::vector<std::string> work_file_lines(const EditorGrids& grids)
         records.push_back(grids.tab_visible(g) ? std::clamp(grid.last_used_row(), 1, kMaxRecords) : 0);
     }
     std::vector<std::string> lines { count_line(kind_letter(kind), slots), count_line(kind_letter(kind), records) };
+    // One buffer for the values of every line: a race system writes 19,800 of them.
+    std::vector<std::string> values(static_cast<std::size_t>(fields));
     for (int g = 1; g <= groups; ++g) {
         const auto& grid = grids.group(g);
         for (int r = 1; r <= records[static_cast<std::size_t>(g - 1)]; ++r) {
-            std::vector<std::string> values(static_cast<std::size_t>(fields));
-            if (r <= grid.slots())
-                for (int c = 1; c <= fields && c < grid.columns(); ++c)
-                    values[static_cast<std::size_t>(c - 1)] = grid.cell(r, c);
+            for (int c = 1; c <= fields; ++c)
+                values[static_cast<std::size_t>(c - 1)]
+                    = r <= grid.slots() && c < grid.columns() ? grid.cell(r, c) : std::string {};
             lines.push_back(record_line("CHN", values));
         }
     }
@@ -128,9 +129,11 @@ bool load_work_file_text(std::string_view text, EditorGrids& grids, SystemRecord
     for (int g = 1; g <= groups; ++g) {
         auto& grid = grids.group(g);
         for (int r = 1; r <= records[static_cast<std::size_t>(g - 1)]; ++r) {
-            const auto items = items_of(line++);
+            auto items = items_of(line++);
             for (int c = 1; c <= fields; ++c)
-                grid.set_cell(r, c, static_cast<std::size_t>(c) < items.size() ? items[static_cast<std::size_t>(c)] : "");
+                grid.set_cell(r, c,
+                    static_cast<std::size_t>(c) < items.size() ? std::move(items[static_cast<std::size_t>(c)])
+                                                               : std::string {});
         }
     }
     return true;

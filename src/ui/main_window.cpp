@@ -7,8 +7,18 @@
 #include "core/workspace.h"
 
 #include "ui/about_box.h"
+#include "ui/lockout_window.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/quick_key_groups_window.h"
+#include "ui/quick_key_layout_window.h"
+#include "ui/quick_key_status_window.h"
+#include "ui/scanner_link_window.h"
+#include "ui/scanner_ports.h"
+#include "ui/serial_setup_dialog.h"
+#include "ui/settings_editor_window.h"
+#include "ui/software_setup_dialog.h"
+#include "ui/system_editor_window.h"
 #include "ui/splash_window.h"
 #include "ui/start_page.h"
 #include "ui/system_tree_widget.h"
@@ -88,6 +98,7 @@ MainWindow::MainWindow(
     , m_opener(opener)
     , m_workspace(std::make_unique<Workspace>(m_folders))
     , m_files(std::make_unique<SystemFileCommands>(*m_workspace, m_prompter, m_clock))
+    , m_scanner_ports(std::make_unique<ScannerPorts>(m_folders.data / std::string(kSimulatedMemoryFile)))
 {
     m_workspace->set_hooks(&m_editor_hooks);
     setObjectName(QStringLiteral("mainform"));
@@ -130,6 +141,8 @@ MainWindow::~MainWindow()
 {
     if (m_reply)
         m_reply->abort();
+    // The workspace goes before the child windows: the system editor lets go of its grid.
+    m_system_editor->release_grid();
 }
 
 Workspace& MainWindow::workspace()
@@ -153,7 +166,7 @@ void MainWindow::build_left_pane()
     quick_keys->setObjectName(QStringLiteral("quickKeysLabel"));
     m_labels_button = pane_button(QStringLiteral("Hide"), "labelsButton", m_left_pane);
     m_overview_button = pane_button(QStringLiteral("Overview"), "overviewButton", m_left_pane);
-    m_overview_button->setEnabled(false); // the quick-key overview is not there yet
+    quick_keys->installEventFilter(this); // a double click opens the overview per quick key
     auto* top = new QHBoxLayout;
     top->addWidget(quick_keys);
     top->addWidget(m_labels_button);
@@ -164,6 +177,7 @@ void MainWindow::build_left_pane()
     m_tree->installEventFilter(this);
 
     auto* add = new QLabel(QStringLiteral("Add:"), m_left_pane);
+    add->installEventFilter(this);
     add->setObjectName(QStringLiteral("addLabel"));
     m_system_button = pane_button(QStringLiteral("System"), "systemButton", m_left_pane);
     m_group_button = pane_button(QStringLiteral("Car/Group"), "groupButton", m_left_pane);
@@ -181,6 +195,7 @@ void MainWindow::build_left_pane()
     layout->addLayout(bottom);
 
     connect(m_labels_button, &QToolButton::clicked, this, [this] { set_quick_key_labels(!m_labels_on); });
+    connect(m_overview_button, &QToolButton::clicked, this, [this] { open_quick_key_layout(); });
     connect(m_system_button, &QToolButton::clicked, this, [this] { new_system(SystemKind::Conventional); });
     connect(m_tree, &SystemTreeWidget::nodeClicked, this, &MainWindow::node_clicked);
     connect(m_tree, &SystemTreeWidget::nodeExpansionChanged, this, [this](const QString& key, bool expanded) {
@@ -202,10 +217,27 @@ void MainWindow::build_work_area()
     m_work_area = new QStackedWidget(m_splitter);
     m_work_area->setObjectName(QStringLiteral("workArea"));
     m_start_page = new StartPage(m_work_area);
-    m_settings_page = new QWidget(m_work_area);
-    m_settings_page->setObjectName(QStringLiteral("settingsEditorPage"));
-    m_editor_page = new QWidget(m_work_area);
-    m_editor_page->setObjectName(QStringLiteral("systemEditorPage"));
+    m_settings_editor = new SettingsEditorWindow(*m_workspace, m_prompter, m_opener, m_work_area);
+    m_settings_page = m_settings_editor;
+    m_editor_hooks.add(m_settings_editor);
+    // Queued: a commit can run inside the tree's own click handling.
+    connect(m_settings_editor, &SettingsEditorWindow::treeChanged, this, &MainWindow::show_tree,
+        Qt::QueuedConnection);
+    m_system_editor = new SystemEditorWindow(*m_workspace, m_settings, m_options, m_prompter, m_work_area);
+    m_editor_page = m_system_editor;
+    m_editor_hooks.add(m_system_editor);
+    connect(m_system_editor, &SystemEditorWindow::groupSelected, this,
+        [this](int n, int g) { m_tree->select_key(QString::fromStdString(group_key(n, g))); });
+    // Queued: a header is stored inside the tree's own click handling too.
+    connect(
+        m_system_editor, &SystemEditorWindow::treeChanged, this,
+        [this] {
+            relabel();
+            show_tree();
+        },
+        Qt::QueuedConnection);
+    connect(m_system_editor, &SystemEditorWindow::systemBrowserToggled, this,
+        [this](bool shown) { m_left_pane->setVisible(shown); });
     m_blank_page = new QWidget(m_work_area);
     m_blank_page->setObjectName(QStringLiteral("blankPage"));
     m_work_area->addWidget(m_start_page);
@@ -272,24 +304,35 @@ void MainWindow::build_menus()
 
     QMenu* scanner = menuBar()->addMenu(QString::fromLatin1(edition::model_name));
     scanner->setObjectName(QStringLiteral("scannerMenu"));
-    add_action(scanner, QStringLiteral("Read Data"), "actionReadData", false)->setShortcut(Qt::Key_F5);
-    add_action(scanner, QStringLiteral("Send Data"), "actionSendData", false)->setShortcut(Qt::Key_F6);
-    add_action(scanner, QStringLiteral("RS232 Communication Setup"), "actionCommSetup", false);
+    QAction* read_data = add_action(scanner, QStringLiteral("Read Data"), "actionReadData");
+    read_data->setShortcut(Qt::Key_F5);
+    connect(read_data, &QAction::triggered, this, &MainWindow::read_data);
+    QAction* send_data = add_action(scanner, QStringLiteral("Send Data"), "actionSendData");
+    send_data->setShortcut(Qt::Key_F6);
+    connect(send_data, &QAction::triggered, this, &MainWindow::send_data);
+    connect(add_action(scanner, QStringLiteral("RS232 Communication Setup"), "actionCommSetup"),
+        &QAction::triggered, this, &MainWindow::open_serial_setup);
 
     QMenu* setup = menuBar()->addMenu(QStringLiteral("&Setup"));
-    add_action(setup, QStringLiteral("Search L/O Frequencies"), "actionLockouts", false);
-    add_action(setup, QStringLiteral("Software Options"), "actionSoftwareOptions", false);
+    connect(add_action(setup, QStringLiteral("Search L/O Frequencies"), "actionLockouts"),
+        &QAction::triggered, this, &MainWindow::open_lockouts);
+    connect(add_action(setup, QStringLiteral("Software Options"), "actionSoftwareOptions"),
+        &QAction::triggered, this, &MainWindow::open_software_options);
     QMenu* quick_keys = setup->addMenu(QStringLiteral("QuickKeys"));
-    add_action(quick_keys, QStringLiteral("Overview Per System"), "actionOverviewPerSystem", false);
-    add_action(quick_keys, QStringLiteral("Overview Per QuickKey"), "actionOverviewPerKey", false);
-    add_action(quick_keys, QStringLiteral("System Quickkey Status"), "actionQuickKeyStatus", false);
-    quick_keys->setEnabled(false);
+    connect(add_action(quick_keys, QStringLiteral("Overview Per System"), "actionOverviewPerSystem"),
+        &QAction::triggered, this, [this] { open_quick_key_layout(); });
+    connect(add_action(quick_keys, QStringLiteral("Overview Per QuickKey"), "actionOverviewPerKey"),
+        &QAction::triggered, this, &MainWindow::open_quick_key_groups);
+    connect(add_action(quick_keys, QStringLiteral("System Quickkey Status"), "actionQuickKeyStatus"),
+        &QAction::triggered, this, &MainWindow::open_quick_key_status);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     connect(add_action(help, QStringLiteral("Open Software Manual"), "actionManual"), &QAction::triggered,
         this, &MainWindow::open_manual);
     connect(add_action(help, QStringLiteral("&About"), "actionAbout"), &QAction::triggered, this,
         &MainWindow::show_about);
+    m_settings_editor->mirror_actions(this);
+    m_system_editor->mirror_actions(this);
 }
 
 void MainWindow::build_tree_menu()
@@ -339,10 +382,11 @@ void MainWindow::run_file_command(const std::function<void()>& command)
     }
     // Opening and importing add nodes and make another system current.
     show_tree();
-    if (m_opened > 0) {
+    if (m_opened > 0)
         m_tree->select_key(QString::fromStdString(system_key(m_opened)));
-        show_work_page(WorkPage::Start);
-    }
+    // A system made current by opening or importing shows its settings.
+    if (m_workspace->category() == NodeCategory::System)
+        show_work_page(WorkPage::SettingsEditor);
 }
 
 // --- start ----------------------------------------------------------------------------
@@ -386,6 +430,8 @@ void MainWindow::start(const StartOptions& options)
         QTimer::singleShot(kSplashAfterSerialMs, this, [this] { m_splash.reset(); });
 
     m_workspace->build_start_tree(config_node);
+    m_system_editor->load_files();
+    m_settings_editor->fill_settings(1);
     relabel();
     show_tree();
 
@@ -451,7 +497,10 @@ void MainWindow::deferred_refresh()
 {
     if (!m_workspace->refresh_pending() || m_tree->editing_in_place())
         return;
-    // The system editor redraws its shown group here once it exists.
+    // Saves set file name entries and schedule this refresh.
+    m_settings_editor->refresh_file_fields();
+    if (work_page() == WorkPage::SystemEditor)
+        m_system_editor->refresh();
     if (m_labels_on) {
         relabel();
         show_tree();
@@ -464,13 +513,18 @@ void MainWindow::node_clicked(const QString& key)
     ClickResult result;
     {
         WaitCursor wait;
+        if (work_page() == WorkPage::SystemEditor)
+            m_system_editor->store_column_widths();
         result = m_workspace->click(from_qstring(key));
     }
     if (result.category == NodeCategory::None)
         return;
-    // The settings editor and the system editor take the work area over once they exist;
-    // until then the start page stays in front.
-    show_work_page(WorkPage::Start);
+    if (result.category == NodeCategory::Group) {
+        m_system_editor->show_group(result.group, result.switched);
+        show_work_page(WorkPage::SystemEditor);
+        return;
+    }
+    show_work_page(result.category == NodeCategory::System ? WorkPage::SettingsEditor : WorkPage::Start);
 }
 
 void MainWindow::new_system(SystemKind kind)
@@ -484,7 +538,7 @@ void MainWindow::new_system(SystemKind kind)
         return;
     show_tree();
     m_tree->select_key(QString::fromStdString(system_key(n)));
-    show_work_page(WorkPage::Start);
+    show_work_page(WorkPage::SettingsEditor);
 }
 
 void MainWindow::open_tree_menu(const QPoint& pos)
@@ -546,6 +600,9 @@ void MainWindow::show_work_page(WorkPage page)
         m_work_area->setCurrentWidget(m_blank_page);
         break;
     }
+    // The settings editor and the system editor carry their own menus, the main window's
+    // commands among them: while one is in front its menus take the menu bar's place.
+    menuBar()->setVisible(page != WorkPage::SettingsEditor && page != WorkPage::SystemEditor);
 }
 
 MainWindow::WorkPage MainWindow::work_page() const
@@ -562,6 +619,12 @@ MainWindow::WorkPage MainWindow::work_page() const
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched->objectName() == QLatin1String("quickKeysLabel")
+            || watched->objectName() == QLatin1String("addLabel"))) {
+        open_quick_key_groups();
+        return true;
+    }
     // The labels are padded to the tree's width: a new width needs new labels.
     if (watched == m_tree && event->type() == QEvent::Resize)
         m_workspace->schedule_refresh();
@@ -610,6 +673,116 @@ void MainWindow::open_manual()
         Prompter::Icon::Information);
 }
 
+void MainWindow::open_software_options()
+{
+    SoftwareSetupDialog dialog(m_options, m_settings, *m_workspace, m_prompter, m_start.uasd_dir, this);
+    dialog.exec();
+    m_settings_editor->refresh_file_fields();
+}
+
+// --- the scanner windows --------------------------------------------------------------
+
+ScannerEnvironment MainWindow::scanner_environment()
+{
+    return { *m_workspace, m_settings, m_prompter, *m_scanner_ports, m_serial, m_quick_key_status };
+}
+
+void MainWindow::open_scanner_window(QDialog* window, const std::function<void()>& after)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A backup never writes files in the middle of a transfer.
+    set_scanner_session_active(true);
+    connect(window, &QDialog::finished, this, [this, after] {
+        set_scanner_session_active(false);
+        if (after)
+            after();
+    });
+    window->open();
+}
+
+void MainWindow::read_data()
+{
+    m_workspace->store_loaded();
+    auto* window = new ScannerLinkWindow(ScannerLinkWindow::Purpose::Read, scanner_environment(), this);
+    window->on_read_applied = [this](const scanner::ReadApplied& applied) {
+        for (const std::string& name : applied.channel_names)
+            m_system_editor->entry().history().add(name);
+        // The first system read is current: its settings are shown.
+        m_system_editor->system_loaded();
+        relabel();
+        show_tree();
+        m_tree->select_key(QString::fromStdString(system_key(m_workspace->current())));
+        show_work_page(WorkPage::SettingsEditor);
+    };
+    open_scanner_window(window);
+}
+
+void MainWindow::send_data()
+{
+    m_workspace->store_loaded();
+    open_scanner_window(new ScannerLinkWindow(ScannerLinkWindow::Purpose::Send, scanner_environment(), this));
+}
+
+void MainWindow::open_serial_setup()
+{
+    auto* dialog = new SerialSetupDialog(m_serial, m_folders.serial_ini(), m_folders.data, m_prompter, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+        [this] { m_serial = scanner::read_serial_settings(m_folders.serial_ini()); });
+    dialog->open();
+}
+
+void MainWindow::open_lockouts()
+{
+    open_scanner_window(new LockoutWindow(scanner_environment(), this));
+}
+
+void MainWindow::open_quick_key_layout(int system)
+{
+    m_workspace->store_loaded();
+    auto* window = new QuickKeyLayoutWindow(m_workspace->tables(), system, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::finished, this, [this, system](int result) {
+        if (system > 0) {
+            if (result == QDialog::Accepted) {
+                relabel();
+                show_tree();
+                m_workspace->schedule_refresh();
+            }
+            return;
+        }
+        // After the overview the first system is current and the labels are shown.
+        const std::vector<int> order = m_workspace->tree().systems_in_tree_order();
+        if (!order.empty()) {
+            const int n = m_workspace->tree().contains(1) ? 1 : order.front();
+            m_workspace->make_current(n, AfterSwitch::RedrawGroup);
+            m_system_editor->system_loaded();
+            m_tree->select_key(QString::fromStdString(system_key(n)));
+            show_work_page(WorkPage::SettingsEditor);
+        }
+        set_quick_key_labels(true);
+    });
+    window->open();
+}
+
+void MainWindow::open_quick_key_groups()
+{
+    m_workspace->store_loaded();
+    auto* window = new QuickKeyGroupsWindow(m_workspace->tables(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::accepted, this, [this] {
+        relabel();
+        show_tree();
+        m_workspace->schedule_refresh();
+    });
+    window->open();
+}
+
+void MainWindow::open_quick_key_status()
+{
+    open_scanner_window(new QuickKeyStatusWindow(scanner_environment(), this));
+}
+
 void MainWindow::show_about()
 {
     AboutBox box(this);
@@ -641,6 +814,7 @@ bool MainWindow::query_exit()
         show_tree();
         return false;
     }
+    m_system_editor->close_down();
     finish_exit(*m_workspace, m_settings, exit_settings());
     if (auto address = exit_web_address(m_status_page))
         m_opener.open_url(*address);

@@ -11,6 +11,7 @@
 #include "core/workspace.h"
 #include "options/software_options.h"
 #include "scanner/serial_settings.h"
+#include "settings_editor/quick_keys.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QNetworkAccessManager;
@@ -35,6 +37,10 @@ class Workspace;
 
 namespace kyn::ui {
 
+class ScannerPorts;
+struct ScannerEnvironment;
+class SettingsEditorWindow;
+class SystemEditorWindow;
 class SplashWindow;
 class StartPage;
 class SystemTreeWidget;
@@ -67,6 +73,27 @@ public:
 
     /// The scanner windows report their sessions: the timed backup waits while one runs.
     void set_scanner_session_active(bool active) { m_scanner_session = active; }
+
+    // --- the scanner windows ---
+    /// "Read Data" (F5) and "Send Data" (F6): the shown system is stored, then the scanner
+    /// link window opens.
+    void read_data();
+    void send_data();
+    /// "RS232 Communication Setup".
+    void open_serial_setup();
+    /// "Search L/O Frequencies".
+    void open_lockouts();
+    /// The quick-key overview per system ("Overview"); `system` > 0 opens on the groups
+    /// of that system without the selector.
+    void open_quick_key_layout(int system = 0);
+    /// The quick-key overview per quick key.
+    void open_quick_key_groups();
+    /// "System Quickkey Status".
+    void open_quick_key_status();
+    /// The system quick-key status string of the application (kept in profiles).
+    SystemQuickKeyStatus& quick_key_status() { return m_quick_key_status; }
+    /// Where the scanner windows' ports come from, the simulated scanner among them.
+    ScannerPorts& scanner_ports() { return *m_scanner_ports; }
     bool scanner_session_active() const { return m_scanner_session; }
 
     /// The red, blinking message of the status line; "" removes it.
@@ -95,6 +122,8 @@ public:
     const std::string& status_page() const { return m_status_page; }
 
     SystemTreeWidget* tree() const { return m_tree; }
+    SettingsEditorWindow* settings_editor() const { return m_settings_editor; }
+    SystemEditorWindow* system_editor() const { return m_system_editor; }
     QSplitter* splitter() const { return m_splitter; }
     QToolButton* labels_button() const { return m_labels_button; }
     QToolButton* system_button() const { return m_system_button; }
@@ -125,6 +154,10 @@ private:
     void rename_finished(const QString& key, const QString& text, bool accepted);
     void set_all_expanded(bool expanded);
     void open_manual();
+    void open_software_options();
+    ScannerEnvironment scanner_environment();
+    /// Shows a scanner window modally; the timed backup waits while it is open.
+    void open_scanner_window(QDialog* window, const std::function<void()>& after = {});
     void show_about();
     void fetch_status_page();
 
@@ -144,6 +177,8 @@ private:
     StartSettings m_start;
     SoftwareOptions m_options; ///< read at start, edited by Software Setup, written at exit
     scanner::SerialSettings m_serial;
+    SystemQuickKeyStatus m_quick_key_status;
+    std::unique_ptr<ScannerPorts> m_scanner_ports;
     QString m_manual_folder;
 
     QSplitter* m_splitter = nullptr;
@@ -156,7 +191,9 @@ private:
     QStackedWidget* m_work_area = nullptr;
     StartPage* m_start_page = nullptr;
     QWidget* m_settings_page = nullptr;
+    SettingsEditorWindow* m_settings_editor = nullptr; ///< the settings page
     QWidget* m_editor_page = nullptr;
+    SystemEditorWindow* m_system_editor = nullptr; ///< the system editor page
     QWidget* m_blank_page = nullptr;
     QLabel* m_status_label = nullptr;
     QString m_status_text;

@@ -174,13 +174,13 @@ TEST_F(GuiMainWindow, StoredNormalWindowGeometryIsRestored)
     settings.set_value("", "winstate", "0x");
     settings.set_value("", "winleft", "1500x");
     settings.set_value("", "wintop", "750x");
-    settings.set_value("", "winwidth", "9000x");
-    settings.set_value("", "winheight", "6000x");
+    settings.set_value("", "winwidth", "14000x");
+    settings.set_value("", "winheight", "11000x");
     start();
     const Twips twips = Twips::of(&window());
     EXPECT_FALSE(window().isMaximized());
     EXPECT_EQ(window().geometry(),
-        QRect(twips.to_pixels(1500), twips.to_pixels(750), twips.to_pixels(9000), twips.to_pixels(6000)));
+        QRect(twips.to_pixels(1500), twips.to_pixels(750), twips.to_pixels(14000), twips.to_pixels(11000)));
 }
 
 TEST_F(GuiMainWindow, ClickingAGroupOfAnotherSystemWritesTheLoadedSystemFirst)
@@ -332,10 +332,10 @@ TEST_F(GuiMainWindow, MenusHoldEveryEntryAndOnlyTheBuiltOnesAreEnabled)
              Entry { "actionMemBatchImport", true }, Entry { "actionProfileCreator", false },
              Entry { "actionCreateSystems", false }, Entry { "actionExit", true },
              Entry { "actionViewSystemEditor", true }, Entry { "actionViewConfiguration", false },
-             Entry { "actionReadData", false }, Entry { "actionSendData", false },
-             Entry { "actionCommSetup", false }, Entry { "actionLockouts", false },
-             Entry { "actionSoftwareOptions", false }, Entry { "actionOverviewPerSystem", false },
-             Entry { "actionOverviewPerKey", false }, Entry { "actionQuickKeyStatus", false },
+             Entry { "actionReadData", true }, Entry { "actionSendData", true },
+             Entry { "actionCommSetup", true }, Entry { "actionLockouts", true },
+             Entry { "actionSoftwareOptions", true }, Entry { "actionOverviewPerSystem", true },
+             Entry { "actionOverviewPerKey", true }, Entry { "actionQuickKeyStatus", true },
              Entry { "actionManual", true }, Entry { "actionAbout", true },
              Entry { "actionEditGroups", false }, Entry { "actionAddGroup", false },
              Entry { "actionDeleteGroup", false }, Entry { "actionCopyGroup", false },
@@ -354,7 +354,7 @@ TEST_F(GuiMainWindow, MenusHoldEveryEntryAndOnlyTheBuiltOnesAreEnabled)
     EXPECT_EQ(action("actionSendData")->shortcut(), QKeySequence(Qt::Key_F6));
     EXPECT_TRUE(action("actionViewSystemEditor")->isChecked());
     EXPECT_FALSE(window().group_button()->isEnabled());
-    EXPECT_FALSE(window().overview_button()->isEnabled());
+    EXPECT_TRUE(window().overview_button()->isEnabled());
     EXPECT_EQ(window().group_button()->text(), "Car/Group");
     // The "Tree" menu is the tree's pop-up, not a menu bar entry.
     EXPECT_FALSE(window().menuBar()->actions().contains(window().tree_menu()->menuAction()));
