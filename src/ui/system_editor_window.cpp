@@ -921,7 +921,7 @@ void SystemEditorWindow::content_tick()
         if (!system.group_in_use(g))
             continue;
         const bool content = grids.group(g).has_content();
-        system.groups[static_cast<std::size_t>(g)][group_field::content] = content ? "1" : "0";
+        system.groups[static_cast<std::size_t>(g)][group_field::content] = std::string(1, content ? '1' : '0');
         if (m_kind == SystemKind::Trunked && grids.tab_visible(g))
             for (int r = 1; r <= grids.group(g).slots(); ++r)
                 ids += grids.group(g).cell(r, 1).empty() ? 0 : 1;
