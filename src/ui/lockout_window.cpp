@@ -1,6 +1,7 @@
 // The domain first: its names must be declared before Qt's.
 #include "scanner/direct_connect.h"
 
+#include "ui/named_button.h"
 #include "ui/lockout_window.h"
 #include "ui/qt_text.h"
 #include "ui/scanner_task.h"
@@ -21,14 +22,6 @@ namespace kyn::ui {
 namespace {
 
 using namespace scanner;
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -58,15 +51,15 @@ LockoutWindow::LockoutWindow(ScannerEnvironment env, QWidget* parent)
     // Digits, "-" and "." only; control keys pass as ever.
     m_add_field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), m_add_field));
-    m_add = button(QStringLiteral("Add"), "addButton", this);
+    m_add = named_button(QStringLiteral("Add"), "addButton", this);
     connect(m_add, &QPushButton::clicked, this, &LockoutWindow::add);
     connect(m_add_field, &QLineEdit::returnPressed, this, &LockoutWindow::add);
 
-    m_read = button(QStringLiteral("Read From Scanner"), "readButton", this);
-    m_send = button(QStringLiteral("Send To Scanner"), "sendButton", this);
-    m_lock = button(QStringLiteral("Add To Scanners LockOut List"), "lockButton", this);
-    m_select_all = button(QStringLiteral("Select All"), "selectAll", this);
-    m_unselect_all = button(QStringLiteral("UnSelect All"), "unselectAll", this);
+    m_read = named_button(QStringLiteral("Read From Scanner"), "readButton", this);
+    m_send = named_button(QStringLiteral("Send To Scanner"), "sendButton", this);
+    m_lock = named_button(QStringLiteral("Add To Scanners LockOut List"), "lockButton", this);
+    m_select_all = named_button(QStringLiteral("Select All"), "selectAll", this);
+    m_unselect_all = named_button(QStringLiteral("UnSelect All"), "unselectAll", this);
     connect(m_read, &QPushButton::clicked, this, [this] { run(Exchange::Read); });
     connect(m_send, &QPushButton::clicked, this, [this] { run(Exchange::Send); });
     connect(m_lock, &QPushButton::clicked, this, [this] { run(Exchange::Lock); });

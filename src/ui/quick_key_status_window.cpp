@@ -1,6 +1,7 @@
 // The domain first: its names must be declared before Qt's.
 #include "core/text.h"
 
+#include "ui/named_button.h"
 #include "ui/qt_text.h"
 #include "ui/quick_key_status_window.h"
 #include "ui/scanner_task.h"
@@ -21,14 +22,6 @@ namespace {
 using namespace scanner;
 
 const char* const kKeyProperty = "quickKey";
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -61,9 +54,9 @@ QuickKeyStatusWindow::QuickKeyStatusWindow(ScannerEnvironment env, QWidget* pare
     auto* green_note = new QLabel(
         QStringLiteral("Green background: One or more systems are assigned to this QuickKey."), this);
 
-    m_on = button(QStringLiteral("On"), "onButton", this);
-    m_off = button(QStringLiteral("Off"), "offButton", this);
-    m_auto = button(QStringLiteral("AutoEnable  Qkeys"), "autoEnableButton", this);
+    m_on = named_button(QStringLiteral("On"), "onButton", this);
+    m_off = named_button(QStringLiteral("Off"), "offButton", this);
+    m_auto = named_button(QStringLiteral("AutoEnable  Qkeys"), "autoEnableButton", this);
     connect(m_on, &QPushButton::clicked, this, [this] {
         m_boxes.set_all(true);
         show_boxes();
@@ -95,16 +88,16 @@ QuickKeyStatusWindow::QuickKeyStatusWindow(ScannerEnvironment env, QWidget* pare
             m_systems->addItem(to_qstring(entry));
     });
 
-    m_read = button(QStringLiteral("Read From Scanner"), "readButton", this);
-    m_send = button(QStringLiteral("Send To Scanner"), "sendButton", this);
+    m_read = named_button(QStringLiteral("Read From Scanner"), "readButton", this);
+    m_send = named_button(QStringLiteral("Send To Scanner"), "sendButton", this);
     connect(m_read, &QPushButton::clicked, this, &QuickKeyStatusWindow::read_from_scanner);
     connect(m_send, &QPushButton::clicked, this, &QuickKeyStatusWindow::send_to_scanner);
     const bool exchanges = leading_int(read_setting(m_env.settings, "qkeysrs", "0")) == 0;
     m_read->setVisible(exchanges);
     m_send->setVisible(exchanges);
 
-    m_ok = button(QStringLiteral("Ok"), "okButton", this);
-    m_cancel = button(QStringLiteral("Cancel"), "cancelButton", this);
+    m_ok = named_button(QStringLiteral("Ok"), "okButton", this);
+    m_cancel = named_button(QStringLiteral("Cancel"), "cancelButton", this);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         m_env.quick_key_status = m_boxes.status();
         accept();

@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 #include "core/text.h"
 
+#include "ui/named_button.h"
 #include "ui/qt_text.h"
 #include "ui/scanner_gauges.h"
 #include "ui/scanner_link_window.h"
@@ -41,14 +42,6 @@ const char* const kReadLog = "readdata.txt";
 const char* const kSendLog = "senddata.txt";
 const char* const kGroupLog = "groupdata.txt";
 const char* const kOverwriteLog = "overwrite.log";
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* red_label(const QString& text, const char* name, QWidget* parent)
 {
@@ -202,10 +195,10 @@ QWidget* ScannerLinkWindow::build_upper()
     connect(
         m_scanner_list, &QTreeWidget::itemDoubleClicked, this, [this] { tick_all(m_scanner_list, false); });
 
-    m_select_all = button(QStringLiteral("Select All"), "scannerSelectAll", upper);
-    m_unselect_all = button(QStringLiteral("Unselect All"), "scannerUnselectAll", upper);
-    m_delete_all = button(QStringLiteral("Delete All"), "deleteAll", upper);
-    m_delete = button(QStringLiteral("Delete System(s)"), "deleteSystems", upper);
+    m_select_all = named_button(QStringLiteral("Select All"), "scannerSelectAll", upper);
+    m_unselect_all = named_button(QStringLiteral("Unselect All"), "scannerUnselectAll", upper);
+    m_delete_all = named_button(QStringLiteral("Delete All"), "deleteAll", upper);
+    m_delete = named_button(QStringLiteral("Delete System(s)"), "deleteSystems", upper);
     connect(m_select_all, &QPushButton::clicked, this, [this] { tick_all(m_scanner_list, true); });
     connect(m_unselect_all, &QPushButton::clicked, this, [this] { tick_all(m_scanner_list, false); });
     connect(m_delete_all, &QPushButton::clicked, this, [this] { delete_systems(true); });
@@ -228,7 +221,7 @@ QWidget* ScannerLinkWindow::build_upper()
 
     auto* connect_frame = new QGroupBox(upper);
     connect_frame->setObjectName(QStringLiteral("connectFrame"));
-    m_connect = button(QStringLiteral("Connect To Scanner"), "connectButton", connect_frame);
+    m_connect = named_button(QStringLiteral("Connect To Scanner"), "connectButton", connect_frame);
     connect(m_connect, &QPushButton::clicked, this, &ScannerLinkWindow::connect_scanner);
     m_connect_progress = new QProgressBar(connect_frame);
     m_connect_progress->setObjectName(QStringLiteral("connectProgress"));
@@ -247,7 +240,7 @@ QWidget* ScannerLinkWindow::build_upper()
     m_read_selected->setObjectName(QStringLiteral("readSelected"));
     m_add_to_browser = new QCheckBox(QStringLiteral("Add System(s) to Browser"), m_read_frame);
     m_add_to_browser->setObjectName(QStringLiteral("addToBrowser"));
-    m_read = button(QStringLiteral("Read from Scanner"), "readButton", m_read_frame);
+    m_read = named_button(QStringLiteral("Read from Scanner"), "readButton", m_read_frame);
     connect(m_read_all, &QRadioButton::clicked, this, [this] {
         tick_all(m_scanner_list, true);
         m_read->setEnabled(m_state == State::Connected);
@@ -293,8 +286,8 @@ QWidget* ScannerLinkWindow::build_lower()
     m_upload_list->setColumnHidden(4, true);
     m_upload_list->header()->setSectionsClickable(true);
     connect(m_upload_list->header(), &QHeaderView::sectionClicked, this, &ScannerLinkWindow::sort_upload);
-    m_upload_select_all = button(QStringLiteral("Select All"), "uploadSelectAll", lower);
-    m_upload_unselect_all = button(QStringLiteral("Unselect All"), "uploadUnselectAll", lower);
+    m_upload_select_all = named_button(QStringLiteral("Select All"), "uploadSelectAll", lower);
+    m_upload_unselect_all = named_button(QStringLiteral("Unselect All"), "uploadUnselectAll", lower);
     connect(m_upload_select_all, &QPushButton::clicked, this, [this] { tick_all(m_upload_list, true); });
     connect(m_upload_unselect_all, &QPushButton::clicked, this, [this] { tick_all(m_upload_list, false); });
     auto* buttons = new QHBoxLayout;
@@ -322,7 +315,7 @@ QWidget* ScannerLinkWindow::build_lower()
     m_send_status = new QCheckBox(QStringLiteral("Send System Quickkey Status"), m_send_frame);
     m_send_status->setObjectName(QStringLiteral("sendStatus"));
     m_send_status->setChecked(leading_int(read_setting(m_env.settings, "com_updqkeys", "1")) != 0);
-    m_send = button(QStringLiteral("Send to Scanner"), "sendButton", m_send_frame);
+    m_send = named_button(QStringLiteral("Send to Scanner"), "sendButton", m_send_frame);
     connect(m_send_all, &QRadioButton::clicked, this, [this] { tick_all(m_upload_list, true); });
     // Clearing everything and overwriting by name exclude each other.
     connect(m_clear_first, &QCheckBox::clicked, this, [this](bool on) {
