@@ -111,6 +111,7 @@ void Link::send(std::string_view command)
     check_cancel();
     if (!m_transport.is_open() || !send_command(m_transport, command))
         stop("the serial port is closed");
+    m_settled = false;
     log(std::string(command));
 }
 
@@ -151,6 +152,12 @@ void Link::pause(Ms full)
         discard();
         return;
     }
+    if (m_settled) {
+        // The last reply ended with its CR: no byte is on its way that a quiet period
+        // could catch.
+        discard();
+        return;
+    }
     auto end = m_clock.now() + full;
     auto quiet = std::min(full, m_timing.quiet_period);
     m_pending.clear();
@@ -171,6 +178,7 @@ Reply Link::collect(std::string_view word, Ms first_limit, Ms after_first)
     bool started = false;
     for (;;) {
         if (auto line = complete_reply(received, word)) {
+            m_settled = true;
             log("  " + *line);
             return { std::move(*line), true, false };
         }

@@ -137,9 +137,10 @@ public:
     /// Waits `seconds` on the monotonic clock (0 or less: not at all; at most the wait
     /// limit). What arrives meanwhile is kept for `read_all`. No time of day ends it early.
     void wait_seconds(double seconds);
-    /// A pause that awaits no reply: with cautious timing the full pause, else until the
-    /// line has been quiet for the quiet period (never longer than `full`). What arrives
-    /// is thrown away.
+    /// A pause that awaits no reply: with cautious timing the full pause. Else, when the
+    /// last reply ended complete, nothing of it is still on its way and the pause ends at
+    /// once; otherwise it lasts until the line has been quiet for the quiet period (never
+    /// longer than `full`). What arrives is thrown away.
     void pause(Ms full);
 
     // -- The three ways of waiting for a reply --------------------------------------------
@@ -211,6 +212,7 @@ private:
     const std::atomic<bool>* m_cancel;
     LinkObserver* m_observer;
     std::string m_pending; ///< what arrived during `wait_seconds`
+    bool m_settled = false; ///< the last command's reply ended complete
     int m_failures = 0;
     std::string m_status;
     std::vector<std::string> m_messages;

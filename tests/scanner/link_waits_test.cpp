@@ -93,6 +93,24 @@ TEST(ScannerLinkWaits, PausesShrinkToAQuietPeriodUnlessCautious)
     EXPECT_EQ(slow.since(start), 1000ms) << "a fixed wait runs its whole time";
 }
 
+TEST(ScannerLinkWaits, APauseAfterACompleteReplyEndsAtOnce)
+{
+    SimRig rig;
+    rig.link.enter_program_mode();
+    EXPECT_EQ(rig.link.polled("CSY,CNV", "CSY", 8000ms).text, "CSY,1");
+    auto start = rig.clock.now();
+    rig.link.pause(1000ms);
+    EXPECT_EQ(rig.since(start), 0ms) << "nothing of the reply is still on its way";
+
+    // A reply that did not come may still be on its way: the quiet period catches it.
+    rig.scanner.add_fault({ sim::FaultKind::Late, "AGC", 0, 1, 110ms });
+    EXPECT_FALSE(rig.link.polled("AGC,1", "AGC", 100ms).complete);
+    start = rig.clock.now();
+    rig.link.pause(1000ms);
+    EXPECT_EQ(rig.since(start), 30ms) << "the late reply at 10 ms, then 20 ms of quiet";
+    EXPECT_EQ(rig.link.read_all(), "");
+}
+
 TEST(ScannerLinkWaits, PolledWaitRunsToItsLimitWithoutAReply)
 {
     SimRig rig;

@@ -1,0 +1,340 @@
+// End to end: the real kyn230e-sim program, started as a process on a memory file, and
+// the application's serial code over the pseudo-terminal it serves.
+#include "core/text.h"
+#include "scanner/fd_transport.h"
+#include "scanner/read_session.h"
+#include "scanner/send_session.h"
+
+#include "session_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kyn::scanner {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+/// A kyn230e-sim process serving a pseudo-terminal linked at `link`. Stopped with
+/// SIGTERM and reaped when the guard goes, whichever way the test ends.
+class SimProcess {
+public:
+    SimProcess(const fs::path& link, const fs::path& memory, const fs::path& output)
+        : m_link(link)
+    {
+        const std::string program = std::string(KYN_APP_DIR) + "/kyn230e-sim";
+        std::vector<std::string> args { program, "--link", link.string(), "--memory", memory.string() };
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        // The simulator waits for SIGTERM: it must not inherit a mask that blocks it.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t none, stop;
+        sigemptyset(&none);
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGTERM);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &stop);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        if (::posix_spawn(&m_pid, program.c_str(), &files, &attr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~SimProcess() { stop(); }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    /// True once the link leads to the pseudo-terminal; false when the process ended or
+    /// `limit` passed first.
+    bool ready(std::chrono::milliseconds limit = 5s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
+            std::error_code ec;
+            if (fs::is_symlink(fs::symlink_status(m_link, ec)) && fs::exists(m_link, ec))
+                return true;
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+
+    /// SIGTERM, then at most three seconds for the process to end (SIGKILL after that).
+    /// True when it ended by itself with status 0: its memory file is then written.
+    bool stop()
+    {
+        if (m_pid <= 0)
+            return false;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        pid_t done = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (
+            (done = ::waitpid(m_pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        if (done == 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, &status, 0);
+        }
+        m_pid = -1;
+        return done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    fs::path m_link;
+    pid_t m_pid = -1;
+};
+
+/// One exchange over the pseudo-terminal, as the scanner link window runs it.
+struct PtyExchange {
+    explicit PtyExchange(const fs::path& path)
+        : settings { 1, 115200, path.string(), false }
+    {
+    }
+
+    ConnectResult& connect()
+    {
+        list = connect_scanner(port, settings, link);
+        EXPECT_EQ(list.outcome, ConnectOutcome::Connected)
+            << (link.log_lines().empty() ? "" : link.log_lines().back());
+        return list;
+    }
+
+    SerialSettings settings;
+    SystemClock clock;
+    FdTransport port { clock };
+    Link link { port, clock };
+    ConnectResult list;
+};
+
+// A conventional system with two groups, a race system with one car driven and one
+// empty, and a trunked system with two trunk frequencies and two talk-group groups.
+constexpr const char* kThreeSystems = R"(KYN230E simulated scanner memory 1
+system,1,CNV,County Fire,0,3,0,0,2,0,0,1211111112
+group,2,C,Dispatch,1,0
+channel,3,Dispatch 1,01543250,750,FM,0,0,0,0,0,0
+channel,4,Tac 2,01540100,750,NFM,64,1,1,1,1,2
+group,5,C,Mutual Aid,.,1
+channel,6,Interop,01554750,0,AUTO,0,0,0,0,0,0
+system,7,RACE,Daytona,.,0,0,0,2,0,0,2111111111
+group,8,C,Car 24,0,0
+channel,9,Gordon,04614125,0,NFM,0,0,0,0,0,0
+group,10,C,Car 88,.,0
+system,11,M82S,Metro,5,0,1,0,2,0,0,1111111111
+group,12,F,,.,0
+tfq,13,08510125,1
+tfq,14,08512625,2
+group,15,T,Police,2,0
+talkgroup,16,Dispatch,16001,0,0,0,0
+talkgroup,17,Tac,16033,1,0,3,0
+group,18,T,Fire,.,0
+talkgroup,19,Fire Ops,2400,0,0,0,0
+)";
+
+struct SimProcessTest : ::testing::Test {
+    /// A simulator on a memory file holding `memory` ("" for none: an empty scanner).
+    std::unique_ptr<SimProcess> start(const std::string& name, const std::string& memory)
+    {
+        const fs::path file = space.dir / (name + ".txt");
+        if (!memory.empty())
+            test::write_bytes(file, memory);
+        auto sim = std::make_unique<SimProcess>(link(name), file, space.dir / (name + ".out"));
+        EXPECT_TRUE(sim->ready()) << "kyn230e-sim did not serve " << link(name);
+        return sim;
+    }
+
+    fs::path link(const std::string& name) const { return space.dir / (name + ".link"); }
+
+    /// Reads every system of the simulator `name` into `into`.
+    ReadResult read_all(const std::string& name, Workspace& into)
+    {
+        PtyExchange x(link(name));
+        x.connect();
+        ReadResult result
+            = read_systems(x.link, make_read_request(into, ReadMode::ReplaceAll, x.list.systems, {}));
+        close_link(x.link, false);
+        EXPECT_EQ(result.end, SessionEnd::Done);
+        EXPECT_TRUE(result.left_out.empty());
+        apply_read_result(into, result, ReadMode::ReplaceAll);
+        return result;
+    }
+
+    /// Sends systems `indexes` of `space` to the simulator `name`, deleting first what
+    /// `choice` asks for.
+    SendResult send(const std::string& name, const std::vector<int>& indexes, ReplaceChoice choice)
+    {
+        PtyExchange x(link(name));
+        auto snapshot = make_send_snapshot(space.ws, indexes);
+        auto deletions = deletions_before_send(choice, x.connect().systems, snapshot);
+        SendResult result = send_systems(x.link, snapshot, { deletions.systems, false, {} });
+        close_link(x.link, false);
+        EXPECT_EQ(result.end, SessionEnd::Done);
+        EXPECT_TRUE(result.not_sent.empty());
+        EXPECT_TRUE(x.link.messages().empty());
+        return result;
+    }
+
+    std::vector<std::string> system_names(const std::string& name)
+    {
+        PtyExchange x(link(name));
+        std::vector<std::string> out;
+        for (const auto& s : x.connect().systems)
+            out.push_back(s.name);
+        close_link(x.link, false);
+        return out;
+    }
+
+    test::WorkspaceInTemp space;
+};
+
+std::string counts_line(
+    char letter, std::vector<std::string> first, std::size_t groups, const std::string& rest)
+{
+    first.resize(groups, rest);
+    return record_line(std::string(1, letter), first);
+}
+
+TEST_F(SimProcessTest, ReadGivesTheTablesAndWorkFilesOfEveryKindOfSystem)
+{
+    auto sim = start("source", kThreeSystems);
+    Workspace& ws = space.ws;
+    ReadResult result = read_all("source", ws);
+    EXPECT_EQ(
+        result.channel_names, (std::vector<std::string> { "Dispatch 1", "Tac 2", "Interop", "Gordon" }));
+
+    ASSERT_EQ(ws.tree().systems_in_tree_order(), (std::vector<int> { 1, 2, 3 }));
+    struct Params {
+        int n;
+        const char *name, *quick_key, *hold, *lockout, *type, *kind, *group_keys;
+    };
+    for (auto p : { Params { 1, "County Fire", "1", "3", "0", "0", "1", "1211111112" },
+             Params { 2, "Daytona", "0", "0", "0", "12", "3", "2111111111" },
+             Params { 3, "Metro", "6", "0", "1", "3", "2", "1111111111" } }) {
+        const auto& s = ws.system(p.n).params;
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(s[param::name], p.name);
+        EXPECT_EQ(s[param::quick_key], p.quick_key);
+        EXPECT_EQ(s[param::hold_time], p.hold);
+        EXPECT_EQ(s[param::lockout], p.lockout);
+        EXPECT_EQ(s[param::type], p.type);
+        EXPECT_EQ(s[param::kind], p.kind);
+        EXPECT_EQ(s[param::group_keys], p.group_keys);
+    }
+
+    // Group names, keys and lockouts; the trunk group is no group of the table.
+    struct Group {
+        int n, g;
+        const char *name, *quick_key, *lockout;
+    };
+    for (auto g : { Group { 1, 1, "Dispatch", "1", "0" }, Group { 1, 2, "Mutual Aid", "0", "1" },
+             Group { 2, 1, "Car 24", "10", "0" }, Group { 2, 2, "Car 88", "0", "0" },
+             Group { 3, 1, "Police", "2", "0" }, Group { 3, 2, "Fire", "0", "0" } }) {
+        const auto& row = ws.system(g.n).groups[g.g];
+        SCOPED_TRACE(g.name);
+        EXPECT_EQ(row[group_field::name], g.name);
+        EXPECT_EQ(row[group_field::quick_key], g.quick_key);
+        EXPECT_EQ(row[group_field::lockout], g.lockout);
+        EXPECT_EQ(row[group_field::in_use], "1");
+    }
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(ws.system(n).groups[3][group_field::in_use], "0");
+    ASSERT_EQ(ws.tree().find(3)->groups.size(), 2u);
+    EXPECT_EQ(ws.tree().find(3)->groups[0].text, "Police");
+
+    EXPECT_EQ(ws.system(3).trunk_freqs[1][1], "0851.0125");
+    EXPECT_EQ(ws.system(3).trunk_freqs[1][3], "1");
+    EXPECT_EQ(ws.system(3).trunk_freqs[2][1], "0851.2625");
+    EXPECT_EQ(ws.system(3).trunk_freqs[2][3], "2");
+    EXPECT_EQ(ws.system(3).trunk_freqs[3][1], "");
+
+    EXPECT_EQ(space.work_lines(1),
+        (std::vector<std::string> { counts_line('C', {}, 20, "10"), counts_line('C', { "2", "1" }, 20, "0"),
+            record_line("CHN",
+                { "0154.3250", "Dispatch 1", "Off", "", "Off", "Off", "Off", "", "7.5", "FM", "", "" }),
+            record_line(
+                "CHN", { "0154.0100", "Tac 2", "On", "67.0", "On", "On", "2", "", "7.5", "NFM", "PRI", "" }),
+            record_line("CHN",
+                { "0155.4750", "Interop", "Off", "", "Off", "Off", "Off", "", "Auto", "Auto", "", "" }) }));
+    // A car read empty keeps one empty line.
+    EXPECT_EQ(space.work_lines(2),
+        (std::vector<std::string> { counts_line('R', {}, 99, "10"), counts_line('R', { "1", "1" }, 99, "0"),
+            record_line(
+                "CHN", { "0461.4125", "Gordon", "Off", "", "Off", "Off", "Off", "", "Auto", "NFM", "", "" }),
+            record_line("CHN", std::vector<std::string>(12)) }));
+    EXPECT_EQ(space.work_lines(3),
+        (std::vector<std::string> { counts_line('T', {}, 20, "10"), counts_line('T', { "2", "1" }, 20, "0"),
+            record_line("CHN", { "16001", "Dispatch", "Off", "Off", "Auto", "", "" }),
+            record_line("CHN", { "16033", "Tac", "On", "3", "Auto", "", "" }),
+            record_line("CHN", { "2400", "Fire Ops", "Off", "Off", "Auto", "", "" }) }));
+}
+
+TEST_F(SimProcessTest, SystemsSentToAnEmptyScannerReadBackTheSame)
+{
+    auto source = start("source", kThreeSystems);
+    read_all("source", space.ws);
+    auto target = start("target", "");
+    SendResult sent = send("target", { 1, 2, 3 }, ReplaceChoice::Keep);
+    EXPECT_EQ(sent.sent.size(), 3u);
+
+    test::WorkspaceInTemp back;
+    read_all("target", back.ws);
+    ASSERT_EQ(back.ws.tree().systems_in_tree_order(), (std::vector<int> { 1, 2, 3 }));
+    for (int n = 1; n <= 3; ++n)
+        test::expect_same_systems(space, back, n, n);
+
+    // What was sent outlives the process: it is in the memory file written at the end.
+    EXPECT_TRUE(target->stop());
+    auto again = start("target", "");
+    EXPECT_EQ(system_names("target"), (std::vector<std::string> { "County Fire", "Daytona", "Metro" }));
+}
+
+TEST_F(SimProcessTest, ClearAllAndOverwriteReplaceWhatTheScannerHeld)
+{
+    // The system sent last is the one read back last, with the group renamed here.
+    struct Case {
+        const char* what;
+        ReplaceChoice choice;
+        std::vector<std::string> after;
+    };
+    for (const auto& c : { Case { "clear all first", ReplaceChoice::ClearAll, { "County Fire" } },
+             Case { "overwrite same name", ReplaceChoice::OverwriteSameName,
+                 { "Daytona", "Metro", "County Fire" } },
+             Case { "keep", ReplaceChoice::Keep, { "County Fire", "Daytona", "Metro", "County Fire" } } }) {
+        SCOPED_TRACE(c.what);
+        auto sim = start("scanner", kThreeSystems);
+        read_all("scanner", space.ws);
+        space.ws.system(1).groups[2][group_field::name] = "Mutual Aid 2";
+        send("scanner", { 1 }, c.choice);
+        EXPECT_EQ(system_names("scanner"), c.after);
+
+        test::WorkspaceInTemp back;
+        read_all("scanner", back.ws);
+        const int sent = static_cast<int>(c.after.size());
+        EXPECT_EQ(back.ws.system(sent).groups[2][group_field::name], "Mutual Aid 2");
+        test::expect_same_systems(space, back, 1, sent);
+    }
+}
+
+} // namespace
+} // namespace kyn::scanner
