@@ -18,16 +18,29 @@ bool Workspace::write_editor_to_work_file(int n)
 {
     if (!SystemTables::valid_index(n))
         return false;
-    return write_work_file(work_file(n), work_file_lines(m_grids));
+    std::error_code ec;
+    if (n == m_file_index && m_grids.stamps() == m_file_stamps && std::filesystem::exists(work_file(n), ec))
+        return true;
+    if (!write_work_file(work_file(n), work_file_lines(m_grids))) {
+        m_file_index = 0;
+        return false;
+    }
+    m_file_index = n;
+    m_file_stamps = m_grids.stamps();
+    return true;
 }
 
 void Workspace::load_work_file(int n)
 {
+    m_file_index = 0;
     if (!SystemTables::valid_index(n)) {
         m_grids.clear_cells();
         return;
     }
-    kyn::load_work_file(work_file(n), m_grids, m_tables[n]);
+    if (kyn::load_work_file(work_file(n), m_grids, m_tables[n])) {
+        m_file_index = n;
+        m_file_stamps = m_grids.stamps();
+    }
 }
 
 bool Workspace::store_loaded()
@@ -46,6 +59,8 @@ void Workspace::delete_system(int n)
         return;
     if (n > 0)
         remove_file(work_file(n));
+    if (n == m_file_index)
+        m_file_index = 0;
     m_tables.clear_system(n);
 }
 

@@ -8,6 +8,7 @@
 #include "editor/group_grid.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,10 @@ private:
     std::filesystem::path m_user_data;
     std::string m_profile;
     bool m_refresh_pending = false;
+    /// The grids' stamps when they last matched a work file, and that file's index: a
+    /// switch away from a system the user did not change need not write it again.
+    std::vector<std::uint64_t> m_file_stamps;
+    int m_file_index = 0;
 };
 
 } // namespace kyn

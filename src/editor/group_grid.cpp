@@ -1,11 +1,19 @@
 #include "editor/group_grid.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kyn {
 
+std::uint64_t GroupGrid::next_stamp()
+{
+    static std::atomic<std::uint64_t> counter { 0 };
+    return ++counter;
+}
+
 void GroupGrid::reshape(int slots, int columns)
 {
+    touch();
     slots = std::clamp(slots, 0, 200);
     m_columns = columns;
     m_cells.resize(static_cast<std::size_t>(slots) + 1);
@@ -18,6 +26,7 @@ void GroupGrid::reshape(int slots, int columns)
 
 void GroupGrid::clear_cells()
 {
+    touch();
     for (std::size_t r = 1; r < m_cells.size(); ++r)
         for (std::size_t c = 1; c < m_cells[r].size(); ++c)
             m_cells[r][c].clear();
@@ -44,6 +53,17 @@ std::vector<std::string> EditorGrids::headers(SystemKind kind)
         return { "Trunk ID", "Name", "L/Out", "Alert", "Alert Level", "Priority", "Comments:" };
     return { "Frequency", "Name", "L/Out", "CTCSS/DCS", "Tone L/Out", "ATT", "Alert", "Alert Level", "Step", "Mode",
         "Priority", "Comments:" };
+}
+
+std::vector<std::uint64_t> EditorGrids::stamps() const
+{
+    std::vector<std::uint64_t> all;
+    all.reserve(m_grids.size() + 2);
+    for (const auto& g : m_grids)
+        all.push_back(g.stamp());
+    all.push_back(m_layout_changes);
+    all.push_back(static_cast<std::uint64_t>(m_kind));
+    return all;
 }
 
 void EditorGrids::switch_kind(SystemKind kind)

@@ -4,6 +4,7 @@
 #include "core/system_kind.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,11 @@ public:
     void set_slots(int slots) { reshape(slots, m_columns); }
 
     const std::string& cell(int row, int column) const { return m_cells.at(row).at(column); }
-    void set_cell(int row, int column, std::string text) { m_cells.at(row).at(column) = std::move(text); }
+    void set_cell(int row, int column, std::string text)
+    {
+        m_cells.at(row).at(column) = std::move(text);
+        touch();
+    }
 
     /// Empties every data cell (rows 1..n, columns 1..), keeping the row count.
     void clear_cells();
@@ -38,7 +43,15 @@ public:
     /// True when at least one row has a frequency (or trunk ID).
     bool has_content() const { return last_used_row() > 0; }
 
+    /// Changes with every change of the cells or the shape: no two changes anywhere in
+    /// the program give the same stamp, so equal stamps mean the same content.
+    std::uint64_t stamp() const { return m_stamp; }
+
 private:
+    void touch() { m_stamp = next_stamp(); }
+    static std::uint64_t next_stamp();
+
+    std::uint64_t m_stamp = 0;
     std::vector<std::vector<std::string>> m_cells { 1 };
     int m_columns = 0;
 };
@@ -59,7 +72,11 @@ public:
     const GroupGrid& group(int g) const { return m_grids.at(static_cast<std::size_t>(g - 1)); }
 
     bool tab_visible(int g) const { return m_tab_visible.at(static_cast<std::size_t>(g - 1)); }
-    void set_tab_visible(int g, bool visible) { m_tab_visible.at(static_cast<std::size_t>(g - 1)) = visible; }
+    void set_tab_visible(int g, bool visible)
+    {
+        m_tab_visible.at(static_cast<std::size_t>(g - 1)) = visible;
+        ++m_layout_changes;
+    }
     const std::string& tab_caption(int g) const { return m_tab_caption.at(static_cast<std::size_t>(g - 1)); }
     void set_tab_caption(int g, std::string caption)
     {
@@ -77,6 +94,10 @@ public:
     int groups_in_use() const { return m_groups_in_use; }
     void set_groups_in_use(int n) { m_groups_in_use = n; }
 
+    /// One stamp per grid and one for the layout and tabs: unchanged stamps mean the
+    /// grids hold what they held when the stamps were taken.
+    std::vector<std::uint64_t> stamps() const;
+
     /// The header texts of the layout, column 1 first.
     static std::vector<std::string> headers(SystemKind kind);
 
@@ -87,6 +108,7 @@ private:
     std::array<std::string, kEditorGroups> m_tab_caption;
     int m_current_group = 1;
     int m_groups_in_use = 0;
+    std::uint64_t m_layout_changes = 0;
 };
 
 } // namespace kyn

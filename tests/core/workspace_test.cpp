@@ -3,6 +3,7 @@
 #include "core/workspace.h"
 #include "support/temp_dir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kyn {
@@ -111,6 +112,36 @@ TEST_F(WorkspaceTest, ClickingAnotherSystemsGroupWritesTheLoadedSystemFirst)
     EXPECT_EQ(ws.grids().group(1).cell(1, 1), "460.1250");
     EXPECT_EQ(ws.click("settings1").category, NodeCategory::Settings);
     EXPECT_EQ(ws.loaded(), 2);
+}
+
+TEST_F(WorkspaceTest, AnUnchangedSystemIsNotWrittenAgainButEveryChangeIs)
+{
+    ws.new_system(SystemKind::Conventional); // 2, loaded from its new work file
+    const auto file = ws.work_file(2);
+    test::write_bytes(file, *read_file(file) + "marker\r\n"); // the loader ignores the extra line
+    EXPECT_TRUE(ws.write_editor_to_work_file(2));
+    EXPECT_NE(read_file(file)->find("marker"), std::string::npos); // nothing changed: not written
+
+    struct Change {
+        const char* what;
+        std::function<void(EditorGrids&)> apply;
+    };
+    const Change changes[] = {
+        { "cell", [](EditorGrids& g) { g.group(3).set_cell(2, 1, "151.8125"); } },
+        { "slots", [](EditorGrids& g) { g.group(3).set_slots(30); } },
+        { "tab", [](EditorGrids& g) { g.set_tab_visible(12, true); } },
+        { "order", [](EditorGrids& g) { std::swap(g.group(1), g.group(2)); } },
+    };
+    for (const auto& change : changes) {
+        ws.load_work_file(2);
+        test::write_bytes(file, *read_file(file) + "marker\r\n");
+        change.apply(ws.grids());
+        EXPECT_TRUE(ws.write_editor_to_work_file(2));
+        EXPECT_EQ(read_file(file)->find("marker"), std::string::npos) << change.what;
+    }
+    std::filesystem::remove(file);
+    EXPECT_TRUE(ws.write_editor_to_work_file(2)); // a missing file is always written
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 TEST_F(WorkspaceTest, DeleteSystemRemovesOnlyItsOwnWorkFileAndEntries)
