@@ -732,6 +732,7 @@ void SystemEditorWindow::close_down()
 {
     store_column_widths();
     m_entry.history().save(m_ws.folders().data / std::string(kHistoryFile));
+    write_default_data(m_ws.folders().data / std::string(kDefaultDataFile), m_entry.default_data());
 }
 
 // --- showing ------------------------------------------------------------------------------------

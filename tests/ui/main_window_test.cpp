@@ -446,6 +446,8 @@ TEST_F(GuiExit, NoRemovesWorkFilesAndWritesSettings)
     EXPECT_EQ(read_setting(settings, "autosort", ""), "True");
     EXPECT_EQ(read_setting(settings, "datadir", ""), folders.user_data.string());
     EXPECT_EQ(read_setting(settings, "lastprofile", "unwritten"), "unwritten");
+    EXPECT_TRUE(fs::exists(folders.data / "defdata.ini"));
+    EXPECT_TRUE(fs::exists(folders.data / "history.txt"));
 }
 
 TEST_F(GuiExit, YesSavesEverySystemThenExits)
