@@ -272,17 +272,17 @@ ReadResult read_systems(Link& link, const ReadRequest& request)
         result.left_out.push_back(std::move(text));
     };
 
-    std::vector<const ScannerSystem*> todo;
+    std::vector<const ScannerSystem*> wanted;
     for (const auto& s : request.systems)
         if (std::find(request.positions.begin(), request.positions.end(), s.position)
             != request.positions.end())
-            todo.push_back(&s);
+            wanted.push_back(&s);
 
     const ScannerSystem* reading = nullptr;
     result.end = run_session(link, [&] {
-        const int total = static_cast<int>(todo.size());
+        const int total = static_cast<int>(wanted.size());
         for (int done = 0; done < total; ++done) {
-            const ScannerSystem& entry = *todo[static_cast<std::size_t>(done)];
+            const ScannerSystem& entry = *wanted[static_cast<std::size_t>(done)];
             const std::string name = in_quotes(stored_value(entry.name));
             if (entry.position > kReadPositionLimit) {
                 leave_out("System " + name + " was not read: only the first " + num(kReadPositionLimit)
