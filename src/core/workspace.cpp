@@ -53,6 +53,16 @@ bool Workspace::store_loaded()
     return ok;
 }
 
+void Workspace::update_content_flags()
+{
+    if (!SystemTables::valid_index(m_loaded))
+        return;
+    auto& system = m_tables[m_loaded];
+    for (int g = 1; g <= group_count(m_grids.kind()); ++g)
+        if (system.group_in_use(g))
+            system.groups[g][group_field::content].assign(1, m_grids.group(g).has_content() ? '1' : '0');
+}
+
 void Workspace::delete_system(int n)
 {
     if (n > kSystemLimit || n < 0)

@@ -117,6 +117,8 @@ public:
     /// the settings editor committed: what every operation does before it leaves the
     /// loaded system or reads its work file.
     bool store_loaded();
+    /// Sets the has-content flag of every group in use of the loaded system from its grid.
+    void update_content_flags();
     /// Removes n's work file and clears its table entries (nothing above 200).
     void delete_system(int n);
     int next_free_index() const { return m_tree.next_free_index(); }

@@ -915,14 +915,13 @@ void SystemEditorWindow::content_tick()
 {
     if (!SystemTables::valid_index(m_system) || m_ws.loaded() != m_system)
         return;
-    auto& system = m_ws.system(m_system);
+    m_ws.update_content_flags();
+    const auto& system = m_ws.system(m_system);
     const auto& grids = m_ws.grids();
     int ids = 0;
     for (int g = 1; g <= group_count(m_kind); ++g) {
         if (!system.group_in_use(g))
             continue;
-        const bool content = grids.group(g).has_content();
-        system.groups[static_cast<std::size_t>(g)][group_field::content] = std::string(1, content ? '1' : '0');
         if (m_kind == SystemKind::Trunked && grids.tab_visible(g))
             for (int r = 1; r <= grids.group(g).slots(); ++r)
                 ids += grids.group(g).cell(r, 1).empty() ? 0 : 1;

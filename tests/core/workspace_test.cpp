@@ -144,6 +144,15 @@ TEST_F(WorkspaceTest, AnUnchangedSystemIsNotWrittenAgainButEveryChangeIs)
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+TEST_F(WorkspaceTest, ContentFlagsFollowTheGridsOfGroupsInUse)
+{
+    ws.grids().group(2).set_cell(4, 1, "151.8125");
+    ws.update_content_flags();
+    EXPECT_EQ(ws.system(1).groups[1][group_field::content], "0");
+    EXPECT_EQ(ws.system(1).groups[2][group_field::content], "1");
+    EXPECT_EQ(ws.system(1).groups[11][group_field::content], ""); // not in use: left alone
+}
+
 TEST_F(WorkspaceTest, DeleteSystemRemovesOnlyItsOwnWorkFileAndEntries)
 {
     ws.new_system(SystemKind::Conventional);
