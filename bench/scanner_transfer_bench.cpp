@@ -7,26 +7,20 @@
 #include "scanner/fd_transport.h"
 #include "scanner/read_session.h"
 #include "scanner/send_session.h"
+#include "scanner/sim/sim_process.h"
 #include "scanner/sim/sim_scanner.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -59,77 +53,11 @@ private:
     fs::path m_path;
 };
 
-/// A kyn230e-sim process serving a pseudo-terminal at `link`, stopped with SIGTERM and
-/// reaped when the guard goes.
-class SimProcess {
-public:
-    SimProcess(const fs::path& link, const fs::path& memory, int line_rate)
-        : m_link(link)
-    {
-        const std::string program = std::string(KYN_APP_DIR) + "/kyn230e-sim";
-        std::vector<std::string> args { program, "--link", link.string() };
-        if (!memory.empty())
-            args.insert(args.end(), { "--memory", memory.string() });
-        if (line_rate > 0)
-            args.insert(args.end(), { "--line-rate", std::to_string(line_rate) });
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        sigset_t none, stop;
-        sigemptyset(&none);
-        sigemptyset(&stop);
-        sigaddset(&stop, SIGTERM);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &stop);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        if (::posix_spawn(&m_pid, program.c_str(), &files, &attr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawnattr_destroy(&attr);
-        posix_spawn_file_actions_destroy(&files);
-    }
-    ~SimProcess()
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
-        while (::waitpid(m_pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                ::kill(m_pid, SIGKILL);
-                ::waitpid(m_pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
-
-    /// True once the link leads to the pseudo-terminal (at most five seconds).
-    bool ready()
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
-            std::error_code ec;
-            if (fs::is_symlink(fs::symlink_status(m_link, ec)) && fs::exists(m_link, ec))
-                return true;
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
-    }
-
-private:
-    fs::path m_link;
-    pid_t m_pid = -1;
-};
+/// kyn230e-sim serving a pseudo-terminal at `link`.
+sim::SimProcessOptions sim_at(const fs::path& link, const fs::path& memory, int line_rate)
+{
+    return { fs::path(KYN_APP_DIR) / "kyn230e-sim", link, memory, line_rate };
+}
 
 /// The serial port with a count of the bytes that crossed it each way.
 class CountingPort : public Port {
@@ -274,7 +202,7 @@ void BM_ReadFullScanner(benchmark::State& state)
 {
     TempFolder dir;
     write_text(dir / "full.txt", full_memory());
-    SimProcess sim(dir / "full.link", dir / "full.txt", kLineRate);
+    sim::SimProcess sim(sim_at(dir / "full.link", dir / "full.txt", kLineRate));
     if (!sim.ready()) {
         state.SkipWithError("kyn230e-sim did not start");
         return;
@@ -305,7 +233,7 @@ void BM_SendFullScanner(benchmark::State& state)
     write_text(dir / "full.txt", full_memory());
     WorkspaceInFolder space(dir);
     {
-        SimProcess source(dir / "source.link", dir / "full.txt", 0);
+        sim::SimProcess source(sim_at(dir / "source.link", dir / "full.txt", 0));
         kyn::SystemClock clock;
         FdTransport port(clock);
         std::string error;
@@ -327,7 +255,7 @@ void BM_SendFullScanner(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path link = dir / ("empty" + std::to_string(++round) + ".link");
-        auto target = std::make_unique<SimProcess>(link, fs::path(), kLineRate);
+        auto target = std::make_unique<sim::SimProcess>(sim_at(link, fs::path(), kLineRate));
         if (!target->ready()) {
             state.SkipWithError("kyn230e-sim did not start");
             return;

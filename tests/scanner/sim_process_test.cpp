@@ -4,19 +4,13 @@
 #include "scanner/fd_transport.h"
 #include "scanner/read_session.h"
 #include "scanner/send_session.h"
+#include "scanner/sim/sim_process.h"
 
 #include "session_rig.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace kyn::scanner {
 namespace {
@@ -24,87 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-/// A kyn230e-sim process serving a pseudo-terminal linked at `link`. Stopped with
-/// SIGTERM and reaped when the guard goes, whichever way the test ends.
-class SimProcess {
-public:
-    SimProcess(const fs::path& link, const fs::path& memory, const fs::path& output)
-        : m_link(link)
-    {
-        const std::string program = std::string(KYN_APP_DIR) + "/kyn230e-sim";
-        std::vector<std::string> args { program, "--link", link.string(), "--memory", memory.string() };
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        // The simulator waits for SIGTERM: it must not inherit a mask that blocks it.
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        sigset_t none, stop;
-        sigemptyset(&none);
-        sigemptyset(&stop);
-        sigaddset(&stop, SIGTERM);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &stop);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        if (::posix_spawn(&m_pid, program.c_str(), &files, &attr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawnattr_destroy(&attr);
-        posix_spawn_file_actions_destroy(&files);
-    }
-    ~SimProcess() { stop(); }
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
-
-    /// True once the link leads to the pseudo-terminal; false when the process ended or
-    /// `limit` passed first.
-    bool ready(std::chrono::milliseconds limit = 5s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
-            std::error_code ec;
-            if (fs::is_symlink(fs::symlink_status(m_link, ec)) && fs::exists(m_link, ec))
-                return true;
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
-    }
-
-    /// SIGTERM, then at most three seconds for the process to end (SIGKILL after that).
-    /// True when it ended by itself with status 0: its memory file is then written.
-    bool stop()
-    {
-        if (m_pid <= 0)
-            return false;
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        pid_t done = 0;
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
-        while (
-            (done = ::waitpid(m_pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
-        if (done == 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, &status, 0);
-        }
-        m_pid = -1;
-        return done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
-private:
-    fs::path m_link;
-    pid_t m_pid = -1;
-};
+using sim::SimProcess;
 
 /// One exchange over the pseudo-terminal, as the scanner link window runs it.
 struct PtyExchange {
@@ -159,7 +73,8 @@ struct SimProcessTest : ::testing::Test {
         const fs::path file = space.dir / (name + ".txt");
         if (!memory.empty())
             test::write_bytes(file, memory);
-        auto sim = std::make_unique<SimProcess>(link(name), file, space.dir / (name + ".out"));
+        auto sim = std::make_unique<SimProcess>(sim::SimProcessOptions {
+            fs::path(KYN_APP_DIR) / "kyn230e-sim", link(name), file, 0, space.dir / (name + ".out") });
         EXPECT_TRUE(sim->ready()) << "kyn230e-sim did not serve " << link(name);
         return sim;
     }
