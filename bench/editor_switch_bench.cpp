@@ -8,9 +8,10 @@
 #include "editor/data_check.h"
 #include "editor/group_header.h"
 
+#include "support/temp_dir.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -40,10 +41,6 @@ class TwoRaceSystems {
 public:
     TwoRaceSystems()
     {
-        std::string pattern = (fs::temp_directory_path() / "kyn-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_dir = pattern;
         m_ws = std::make_unique<kyn::Workspace>(kyn::Folders::under(m_dir / "data", m_dir / "docs"));
         m_ws->folders().create();
         m_ws->build_start_tree(false);
@@ -56,8 +53,6 @@ public:
     {
         m_ws.reset();
         m_hooks.reset();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
     TwoRaceSystems(const TwoRaceSystems&) = delete;
     TwoRaceSystems& operator=(const TwoRaceSystems&) = delete;
@@ -93,7 +88,7 @@ private:
         return n;
     }
 
-    fs::path m_dir;
+    kyn::test::TempDir m_dir;
     std::unique_ptr<kyn::Workspace> m_ws;
     std::unique_ptr<CheckingHooks> m_hooks;
 };

@@ -10,11 +10,12 @@
 #include "scanner/sim/sim_process.h"
 #include "scanner/sim/sim_scanner.h"
 
+#include "support/temp_dir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,28 +31,7 @@ using namespace kyn::scanner;
 
 constexpr int kLineRate = 115200;
 
-/// A private folder, removed with its contents.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "kyn-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    fs::path m_path;
-};
+using TempFolder = kyn::test::TempDir;
 
 /// kyn230e-sim serving a pseudo-terminal at `link`.
 sim::SimProcessOptions sim_at(const fs::path& link, const fs::path& memory, int line_rate)
