@@ -10,6 +10,13 @@
 
 namespace kyn::scanner {
 
+/// The scanner refused or did not answer a "ULF" or "LOF"; the frequencies follow.
+inline constexpr std::string_view kLockoutChangesNotTaken
+    = "The scanner did not take every change to its lockout list.";
+/// The list read did not reach the scanner's "-1".
+inline constexpr std::string_view kLockoutListIncomplete
+    = "The lockout list may be incomplete: the scanner did not answer to the end of it.";
+
 /// A row of the lockout window.
 struct LockoutRow {
     std::string key; ///< 8 digits, "#", the number of rows before it was added
@@ -46,14 +53,21 @@ struct LockoutResult {
     /// The list read at the end of the exchange (8 digits each), for `show_scanner_list`.
     std::vector<std::string> codes;
     bool complete = false; ///< the list was read to its end (the window beeps)
+    /// Frequencies ("0460.5500", " (no answer)" added when unanswered) the scanner did not
+    /// unlock or lock; named in a message, with `kLockoutChangesNotTaken`.
+    std::vector<std::string> not_unlocked;
+    std::vector<std::string> not_locked;
 };
 
 /// "Read From Scanner".
 LockoutResult read_lockouts(Port& port, const SerialSettings& settings, Link& link);
-/// "Add To Scanners LockOut List": every row not ticked is locked, then the list is read.
+/// "Add To Scanners LockOut List": the scanner's list is read, the rows not ticked that
+/// it does not hold are locked, then the list is read again. Nothing is removed.
 LockoutResult add_lockouts(Port& port, const SerialSettings& settings, Link& link, const LockoutList& list);
-/// "Send To Scanner": every row is unlocked, the rows not ticked locked again, then the
-/// list is read; so ticked rows leave the scanner's list.
+/// "Send To Scanner": the ticked rows are unlocked, then as "Add To Scanners LockOut
+/// List" (a ticked frequency is not locked again). So ticked rows leave the scanner's
+/// list and nothing else does. A list read that did not reach its end, and every change
+/// the scanner did not take, is told in a message.
 LockoutResult send_lockouts(Port& port, const SerialSettings& settings, Link& link, const LockoutList& list);
 
 } // namespace kyn::scanner

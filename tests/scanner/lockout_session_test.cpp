@@ -62,6 +62,50 @@ TEST(ScannerLockouts, LockUnlockAndReadBack)
     EXPECT_TRUE(rig.link.messages().empty());
 }
 
+TEST(ScannerLockouts, SendUnlocksOnlyTheTickedRowsAndNamesWhatTheScannerRefused)
+{
+    SimRig rig;
+    rig.scanner.handle("PRG");
+    for (const char* code : { "01621000", "04605500", "08560125" })
+        rig.scanner.handle(std::string("LOF,") + code);
+    LockoutList list;
+    list.show_scanner_list(read_lockouts(rig.transport, kSimSettings, rig.link).codes);
+    ASSERT_EQ(list.rows().size(), 3u);
+    list.set_remove(1, true); // 460.55 goes
+    list.add("155.1"); // a new one
+    const std::size_t before = rig.transport.written().size();
+
+    // The scanner refuses every lock: what it held stays all the same.
+    rig.scanner.add_fault({ sim::FaultKind::Err, "LOF", 0, -1, {} });
+    LockoutResult sent = send_lockouts(rig.transport, kSimSettings, rig.link, list);
+    EXPECT_EQ(rig.scanner.lockouts(), (std::vector<std::string> { "01621000", "08560125" }));
+    EXPECT_EQ(sent.codes, rig.scanner.lockouts());
+    EXPECT_TRUE(sent.complete);
+    EXPECT_EQ(sent.not_locked, std::vector<std::string> { "0155.1000" });
+    EXPECT_EQ(rig.link.messages(),
+        std::vector<std::string> { std::string(kLockoutChangesNotTaken) + "\nNot locked: 0155.1000" });
+    const std::string commands = rig.transport.written().substr(before);
+    EXPECT_EQ(test::count_of(commands, "ULF,"), 1);
+    EXPECT_NE(commands.find("ULF,04605500\r"), std::string::npos);
+    EXPECT_EQ(test::count_of(commands, "LOF,"), 1) << "what the scanner holds is not locked again";
+
+    // An unlock refused or unanswered is named too, and the frequency stays.
+    SimRig refusing;
+    refusing.scanner.handle("PRG");
+    refusing.scanner.handle("LOF,04605500");
+    refusing.scanner.handle("LOF,01621000");
+    refusing.scanner.add_fault({ sim::FaultKind::Err, "ULF", 0, 1, {} });
+    refusing.scanner.add_fault({ sim::FaultKind::NoReply, "ULF", 0, 1, {} }); // the second: the first is the ERR's
+    list.show_scanner_list({ "04605500", "01621000" });
+    list.set_remove_all(true);
+    sent = send_lockouts(refusing.transport, kSimSettings, refusing.link, list);
+    EXPECT_EQ(sent.not_unlocked, (std::vector<std::string> { "0460.5500", "0162.1000 (no answer)" }));
+    EXPECT_EQ(refusing.link.messages(),
+        std::vector<std::string> {
+            std::string(kLockoutChangesNotTaken) + "\nNot unlocked: 0460.5500, 0162.1000 (no answer)" });
+    EXPECT_EQ(refusing.scanner.lockouts(), (std::vector<std::string> { "04605500", "01621000" }));
+}
+
 TEST(ScannerLockouts, EmptyListAndConnectFailures)
 {
     SimRig rig;
@@ -91,6 +135,7 @@ TEST(ScannerLockouts, EmptyListAndConnectFailures)
     result = read_lockouts(cut.transport, kSimSettings, cut.link);
     EXPECT_FALSE(result.complete);
     EXPECT_EQ(result.codes, std::vector<std::string> { "01518200" });
+    EXPECT_EQ(cut.link.messages(), std::vector<std::string> { std::string(kLockoutListIncomplete) });
 }
 
 TEST(ScannerQuickKeyStatus, ReadAndSendTheStatusString)
