@@ -151,18 +151,11 @@ SendSystem snapshot_of(const Workspace& ws, int n)
                 std::vector<std::string> values(items.begin() + 1, items.end());
                 auto fields = out.channels ? conv::channel_fields(values) : conv::talkgroup_fields(values);
                 if (fields)
-                    group.records.push_back({ trimmed(values[0]), std::move(*fields) });
+                    group.records.push_back({ r + 1, trimmed(values[0]), std::move(*fields) });
             }
         }
         out.groups.push_back(std::move(group));
     }
-
-    if (!out.channels)
-        for (int r = 1; r < kTrunkRows; ++r) {
-            std::string freq = conv::freq_code(s.trunk_freqs[r][1]);
-            if (!freq.empty())
-                out.trunk_frequencies.push_back({ freq, trimmed(s.trunk_freqs[r][3]) });
-        }
     return out;
 }
 
@@ -239,8 +232,11 @@ bool erase(Link& link, std::vector<ScannerSystem> systems, std::vector<int>& del
     return true;
 }
 
+/// A create or write is asked at most this often in all while the scanner refuses it.
+constexpr int kAttempts = 5;
+
 /// The send of one system after the other; `send` returns false when the whole send
-/// must end.
+/// must end. What the scanner did not store is noted in the result and the log.
 class Sender {
 public:
     Sender(Link& link, SendResult& result)
@@ -273,20 +269,29 @@ public:
         const int s = *index;
         m_result.sent.push_back({ system.index, s });
         m_link.status(num(row) + ":" + num(s));
-        m_system = in_quotes(system.name);
+        m_system = system.name;
 
-        write("SIN," + num(s) + joined(system.fields), "SIN", "timeout send systempars");
-        if (!system.trunk_frequencies.empty() && !send_trunk_frequencies(system, s))
+        if (!write_noted("SIN," + num(s) + joined(system.fields), "SIN", "timeout send systempars",
+                kSystemNotInProgramMode, about(NotStored::What::SystemSettings)))
             return false;
         for (const SendGroup& group : system.groups)
             if (!send_group(system, group, s))
                 return false;
-        write("QGL," + num(s) + "," + system.group_keys, "QGL", "timeout send groupkeys");
-        return true;
+        return write_noted("QGL," + num(s) + "," + system.group_keys, "QGL", "timeout send groupkeys",
+            kSystemNotInProgramMode, about(NotStored::What::GroupKeys));
+    }
+
+    /// The system quick-key status, after the last system.
+    bool send_status(const std::string& status)
+    {
+        m_system.clear();
+        return write_noted("QSL," + conv::system_status_blocks(status), "QSL", "timeout send syskeys",
+            kSystemNotInProgramMode, about(NotStored::What::QuickKeyStatus));
     }
 
 private:
     enum class Created { Yes, No, End };
+    enum class Written { Yes, Refused, NoAnswer, End };
 
     bool fail(std::string_view message)
     {
@@ -294,18 +299,68 @@ private:
         return false;
     }
 
-    /// A write command whose reply is not examined; a timeout is logged only.
-    void write(const std::string& command, std::string_view word, const std::string& timeout_mark)
+    NotStored about(NotStored::What what) const
     {
-        if (!m_link.polled(command, word, m_timing.write_limit).complete)
-            m_link.log(timeout_mark);
+        NotStored item;
+        item.what = what;
+        item.system = m_system;
+        return item;
     }
 
-    /// Creates a record under `parent` ("ACC", "ACT", "ATF"): a refusal is asked again,
-    /// five times in all; full memory ends the send.
+    void note(NotStored item)
+    {
+        m_link.log("not stored: " + item.text());
+        m_result.not_sent.push_back(std::move(item));
+    }
+
+    /// A write command: a refusal is asked again, five times in all; "NG" ends the send
+    /// with `not_in_program_mode`; a reply that does not come is logged as `timeout_mark`.
+    Written write(const std::string& command, std::string_view word, const std::string& timeout_mark,
+        std::string_view not_in_program_mode)
+    {
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+            switch (write_answer(m_link.polled(command, word, m_timing.write_limit))) {
+            case WriteAnswer::Taken:
+                return Written::Yes;
+            case WriteAnswer::Refused:
+                m_link.log("refused " + std::string(word) + ", attempt " + num(attempt));
+                break;
+            case WriteAnswer::NotInProgramMode:
+                fail(not_in_program_mode);
+                return Written::End;
+            case WriteAnswer::NoAnswer:
+                m_link.log(timeout_mark);
+                return Written::NoAnswer;
+            }
+        }
+        return Written::Refused;
+    }
+
+    /// `write`, noting `item` when the scanner did not store it; false when the send ends.
+    bool write_noted(const std::string& command, std::string_view word, const std::string& timeout_mark,
+        std::string_view not_in_program_mode, NotStored item)
+    {
+        switch (write(command, word, timeout_mark, not_in_program_mode)) {
+        case Written::Yes:
+            return true;
+        case Written::End:
+            return false;
+        case Written::Refused:
+            item.why = NotStored::Why::Refused;
+            break;
+        case Written::NoAnswer:
+            item.why = NotStored::Why::NoAnswer;
+            break;
+        }
+        note(std::move(item));
+        return true;
+    }
+
+    /// Creates a record under `parent` ("ACC", "ACT"): a refusal is asked again, five
+    /// times in all; full memory ends the send.
     Created create(const std::string& word, int parent, std::string_view no_resources, int& index)
     {
-        for (int attempt = 1; attempt <= 5; ++attempt) {
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
             Reply reply = m_link.polled(word + "," + num(parent), word, m_timing.write_limit);
             if (reply.contains("ERR"))
                 continue;
@@ -329,39 +384,25 @@ private:
         return Created::No;
     }
 
-    bool send_trunk_frequencies(const SendSystem& system, int s)
+    /// A group with no index to fill: neither it nor its lines are in the scanner.
+    void group_not_created(NotStored item, const SendGroup& group)
     {
-        // The trunk group is made with the system: its index is the system's first group.
-        Reply sin = m_link.polled("SIN, " + num(s), "SIN", m_timing.write_limit);
-        auto head = sin.complete && !is_refusal(sin) ? chain_index(sin.field(12)) : std::nullopt;
-        if (!head || *head < 0) {
-            m_result.not_sent.push_back("System " + m_system + ": the trunk frequencies were not stored.");
-            return true;
-        }
-        for (const auto& row : system.trunk_frequencies) {
-            int t = 0;
-            Created c = create("ATF", *head, kTrunkFrequencyNoResources, t);
-            if (c == Created::End)
-                return false;
-            if (c == Created::No) {
-                m_result.not_sent.push_back("System " + m_system + ": trunk frequency "
-                    + conv::freq_text(row[0]) + " was not stored.");
-                continue;
-            }
-            write("TFQ," + num(t) + "," + row[0] + "," + row[1], "TFQ", "ToutTFQ");
-        }
-        return true;
+        item.why = NotStored::Why::NotCreated;
+        item.lines_not_sent = static_cast<int>(group.records.size());
+        note(std::move(item));
     }
 
     bool send_group(const SendSystem& system, const SendGroup& group, int s)
     {
-        const std::string where = "System " + m_system + ", group " + in_quotes(group.name);
+        NotStored about_group = about(NotStored::What::Group);
+        about_group.group = group.number;
+        about_group.group_name = group.name;
         const std::string create_word = system.channels ? "AGC" : "AGT";
         m_link.pause(m_timing.group_create_pause);
         Reply created = m_link.polled(create_word + "," + num(s), create_word, m_timing.create_group_limit);
         if (created.contains("ERR")) {
             m_link.message(std::string(kGroupError));
-            m_result.not_sent.push_back(where + ": the group was not created.");
+            group_not_created(about_group, group);
             return true;
         }
         if (created.contains("NG"))
@@ -373,27 +414,36 @@ private:
         auto index = created.complete ? chain_index(created.field(1)) : std::nullopt;
         if (!index || *index < 0) {
             m_link.log("timeout create group");
-            m_result.not_sent.push_back(where + ": the group was not created.");
+            group_not_created(about_group, group);
             return true;
         }
         const int gi = *index;
         m_link.log("group " + num(group.number) + " created: " + num(gi));
-        write("GIN," + num(gi) + joined(group.fields), "GIN", "timeout send grouppars");
+        if (!write_noted("GIN," + num(gi) + joined(group.fields), "GIN", "timeout send grouppars",
+                kGroupNotInProgramMode, about_group))
+            return false;
 
         const std::string record_word = system.channels ? "ACC" : "ACT";
         const std::string fill_word = system.channels ? "CIN" : "TIN";
         const std::string_view no_resources = system.channels ? kChannelNoResources : kTalkGroupNoResources;
         for (const SendRecord& record : group.records) {
+            NotStored about_record = about_group;
+            about_record.what = NotStored::What::Record;
+            about_record.line = record.line;
+            about_record.label = record.label;
             int ci = 0;
             Created c = create(record_word, gi, no_resources, ci);
             if (c == Created::End)
                 return false;
             if (c == Created::No) {
-                m_result.not_sent.push_back(where + ": " + record.label + " was not stored.");
+                about_record.why = NotStored::Why::NotCreated;
+                note(std::move(about_record));
                 continue;
             }
-            write(fill_word + "," + num(ci) + joined(record.fields), fill_word,
-                system.channels ? "ToutCIN" : "ToutTIN");
+            if (!write_noted(fill_word + "," + num(ci) + joined(record.fields), fill_word,
+                    system.channels ? "ToutCIN" : "ToutTIN", kSystemNotInProgramMode,
+                    std::move(about_record)))
+                return false;
         }
         return true;
     }
@@ -401,10 +451,103 @@ private:
     Link& m_link;
     const LinkTiming& m_timing;
     SendResult& m_result;
-    std::string m_system;
+    std::string m_system; ///< the name of the system being sent
 };
 
 } // namespace
+
+WriteAnswer write_answer(const Reply& reply)
+{
+    if (!reply.complete)
+        return WriteAnswer::NoAnswer;
+    const auto fields = reply_fields(reply.text);
+    auto is = [&](std::size_t i, std::string_view word) {
+        return i < fields.size() && trimmed(fields[i]) == word;
+    };
+    if (is(0, "NG") || is(1, "NG"))
+        return WriteAnswer::NotInProgramMode;
+    if (is(0, "ERR") || is(1, "ERR") || is(1, "-1"))
+        return WriteAnswer::Refused;
+    return WriteAnswer::Taken;
+}
+
+std::string NotStored::text() const
+{
+    std::string where = what == What::QuickKeyStatus ? std::string("System quick-key status")
+                                                     : "System " + in_quotes(system);
+    if (group > 0)
+        where += ", group " + num(group) + " " + in_quotes(group_name);
+    if (line > 0)
+        where += ", line " + num(line) + ", " + label;
+
+    std::string subject;
+    switch (what) {
+    case What::SystemSettings:
+        subject = "system settings ";
+        break;
+    case What::Group:
+        subject = why == Why::NotCreated ? "group " : "group settings ";
+        break;
+    case What::GroupKeys:
+        subject = "group quick keys ";
+        break;
+    case What::Record:
+    case What::QuickKeyStatus:
+        break;
+    }
+    std::string outcome;
+    switch (why) {
+    case Why::NotCreated:
+        outcome = "not created";
+        if (lines_not_sent > 0)
+            outcome += ", " + num(lines_not_sent) + (lines_not_sent == 1 ? " line" : " lines") + " not sent";
+        break;
+    case Why::Refused:
+        outcome = what == What::Record ? "refused, left empty in the scanner" : "refused";
+        break;
+    case Why::NoAnswer:
+        outcome = "not answered, may not be stored";
+        break;
+    }
+    return where + ": " + subject + outcome;
+}
+
+int SendResult::records_not_stored() const
+{
+    int n = 0;
+    for (const auto& item : not_sent)
+        n += item.records();
+    return n;
+}
+
+std::string SendResult::status_text() const
+{
+    const int missing = records_not_stored();
+    const std::string counted = num(missing) + (missing == 1 ? " record" : " records") + " not stored";
+    switch (end) {
+    case SessionEnd::Done:
+        break;
+    case SessionEnd::Stopped:
+        return missing == 0 ? std::string("Send stopped") : "Send stopped, " + counted;
+    case SessionEnd::Cancelled:
+        return "Send cancelled";
+    }
+    return missing == 0 ? std::string(kSendDone) : counted;
+}
+
+std::string SendResult::end_message() const
+{
+    if (not_sent.empty())
+        return {};
+    const int missing = records_not_stored();
+    std::string out = "The scanner did not store " + num(missing) + (missing == 1 ? " record:" : " records:");
+    for (std::size_t i = 0; i < not_sent.size() && i < kEndMessageItems; ++i)
+        out += "\n" + not_sent[i].text();
+    if (not_sent.size() > kEndMessageItems)
+        out += "\n... and " + num(static_cast<long long>(not_sent.size() - kEndMessageItems))
+            + " more, listed in senddata.txt";
+    return out;
+}
 
 SendResult send_systems(Link& link, const SendSnapshot& snapshot, const SendOptions& options)
 {
@@ -431,12 +574,10 @@ SendResult send_systems(Link& link, const SendSnapshot& snapshot, const SendOpti
             const SendSystem& system = snapshot.systems[static_cast<std::size_t>(i)];
             link.progress(i, total, system.name);
             if (!sender.send(system, i + 1))
-                link.stop(result.aborted ? "the scanner's memory is full" : "a system could not be created");
+                link.stop(result.aborted ? "the scanner's memory is full" : "the send could not go on");
         }
-        if (options.send_status
-            && !link.polled("QSL," + conv::system_status_blocks(options.status), "QSL", timing.write_limit)
-                    .complete)
-            link.log("timeout send syskeys");
+        if (options.send_status && !sender.send_status(options.status))
+            link.stop("the quick-key status could not be sent");
         link.progress(total, total, {});
     });
     return result;

@@ -1,11 +1,15 @@
 #pragma once
 // Sending open systems to the scanner, and deleting systems from it.
 //
-// The scanner creates every system, group, channel and trunk frequency itself and
-// answers with the new record's index; each record is then filled with a write command.
+// The scanner creates every system, group and channel itself and answers with the new
+// record's index; each record is then filled with a write command. Trunk parameters and
+// trunk frequencies are not sent: the scanner's command set has no way to write them.
 // Nothing that already exists in the scanner is changed: systems are kept, deleted first
 // ("Clear All Systems First") or deleted when their name matches ("Overwrite Systems
 // with same name").
+//
+// Every reply is examined. What the scanner did not take is kept in the result, which
+// words the end of the send: "Done" only when everything was stored.
 //
 // On the window thread: the upload list, a snapshot of the systems to send, and the
 // deletions the choice asks for (to confirm with the user). On the worker thread:
@@ -43,8 +47,8 @@ inline constexpr std::string_view kGroupNoResources = " Error Creating New Group
 inline constexpr std::string_view kChannelNoResources = "Error Creating New Channel, No Resources Available";
 inline constexpr std::string_view kTalkGroupNoResources
     = "Error Creating New Trunk Channel, No Resources Available, A trunk system can only store 200 id's";
-inline constexpr std::string_view kTrunkFrequencyNoResources
-    = "Error Creating New Trunk Frequency, No Resources Available";
+/// The status line after a send that stored everything.
+inline constexpr std::string_view kSendDone = "Done";
 
 // ---------------------------------------------------------------------------------------
 // The upload list
@@ -91,6 +95,7 @@ private:
 /// A record line ready to send: the fields after the new index, and the frequency or ID
 /// it is known by.
 struct SendRecord {
+    int line = 0; ///< the line in its group, from 1
     std::string label;
     std::vector<std::string> fields;
 };
@@ -110,7 +115,6 @@ struct SendSystem {
     std::vector<std::string> fields; ///< "SIN" fields after the index
     std::string group_keys; ///< "QGL" value
     std::vector<SendGroup> groups; ///< the groups in use
-    std::vector<std::array<std::string, 2>> trunk_frequencies; ///< 8 digits, second value
 };
 
 /// The systems to send, converted for the scanner.
@@ -147,19 +151,70 @@ struct SentSystem {
     int scanner_index = 0; ///< the index the scanner gave it
 };
 
+/// Something a send wrote that the scanner did not store.
+struct NotStored {
+    enum class What {
+        SystemSettings, ///< "SIN"
+        Group, ///< "AGC"/"AGT" or "GIN"
+        Record, ///< "ACC"/"ACT" or "CIN"/"TIN"
+        GroupKeys, ///< "QGL"
+        QuickKeyStatus, ///< "QSL"
+    };
+    enum class Why {
+        NotCreated, ///< the create was refused five times or had no usable reply
+        Refused, ///< the write was refused five times: the record holds the scanner's defaults
+        NoAnswer, ///< the write went unanswered: it may or may not have been stored
+    };
+    What what = What::Record;
+    Why why = Why::Refused;
+    std::string system; ///< the system's name
+    int group = 0; ///< the group's number, 0 for none
+    std::string group_name;
+    int line = 0; ///< the record's line in its group, 0 for none
+    std::string label; ///< the record's frequency or ID
+    int lines_not_sent = 0; ///< of a group not created: its lines, which had nowhere to go
+
+    /// How many of the scanner's records this stands for.
+    int records() const { return 1 + lines_not_sent; }
+    /// One line of the end message: system, group, line, frequency and what happened.
+    std::string text() const;
+};
+
 struct SendResult {
     SessionEnd end = SessionEnd::Done;
     bool aborted = false; ///< the scanner's memory is full
     std::vector<int> deleted; ///< scanner indexes deleted first
     std::vector<SentSystem> sent; ///< systems created, whole or in part
-    /// What the scanner did not take (a group or record it refused), one text each.
-    std::vector<std::string> not_sent;
+    /// What the scanner did not store, in the order it was sent.
+    std::vector<NotStored> not_sent;
     int memory_percent = -1; ///< the last "MEM" figure, -1 when none
+
+    /// How many records the scanner did not store.
+    int records_not_stored() const;
+    /// The status line at the end: "Done" only when the send ended and everything was
+    /// stored; otherwise how it ended and how many records the scanner did not store.
+    std::string status_text() const;
+    /// The message at the end: every item the scanner did not store, one per line (the
+    /// first `kEndMessageItems`; the log holds them all). Empty when there is none.
+    std::string end_message() const;
 };
 
+/// Items the end message names; the rest are counted.
+inline constexpr std::size_t kEndMessageItems = 25;
+
+/// How the scanner answered a write ("SIN", "GIN", "CIN", "TIN", "QGL", "QSL").
+enum class WriteAnswer {
+    Taken,
+    Refused, ///< "ERR", bare or after the word, or "-1"
+    NotInProgramMode, ///< "NG"
+    NoAnswer, ///< nothing complete came
+};
+WriteAnswer write_answer(const Reply& reply);
+
 /// The send on a connected link: model check, the deletions, then each system with its
-/// trunk frequencies, groups, records and group quick keys, then the system quick-key
-/// status when asked. The link is left in program mode (see `close_link`).
+/// groups, records and group quick keys, then the system quick-key status when asked.
+/// A refused create or write is asked again, five times in all; "NG" ends the send.
+/// The link is left in program mode (see `close_link`).
 SendResult send_systems(Link& link, const SendSnapshot& snapshot, const SendOptions& options);
 
 struct DeleteResult {

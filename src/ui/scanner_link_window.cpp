@@ -531,6 +531,8 @@ void ScannerLinkWindow::read_finished(ReadResult& result, ReadMode mode, const s
     const ReadApplied applied = apply_read_result(m_env.ws, result, mode);
     if (on_read_applied && !applied.indexes.empty())
         on_read_applied(applied);
+    for (const std::string& problem : applied.problems)
+        m_env.prompter.message(problem, {}, Prompter::Icon::Error);
     if (m_state == State::Closing) {
         finish(false);
         return;
@@ -598,12 +600,15 @@ void ScannerLinkWindow::send_to_scanner()
 void ScannerLinkWindow::send_finished(SendResult& result, const std::vector<std::string>& log)
 {
     m_sending = false;
-    std::vector<std::string> lines = without_status(log);
-    for (const auto& text : result.not_sent)
-        lines.push_back("not sent: " + text);
-    write_log(m_env.ws.folders().data / kSendLog, lines);
+    write_log(m_env.ws.folders().data / kSendLog, without_status(log));
     if (result.memory_percent >= 0)
         m_gauge->set_percent(result.memory_percent);
+    if (m_state != State::Closing) {
+        // "Done" only when the scanner stored everything; else what it did not store.
+        set_status(to_qstring(result.status_text()));
+        if (const std::string text = result.end_message(); !text.empty())
+            m_env.prompter.message(text, {}, Prompter::Icon::Warning);
+    }
     // A send ends in the window closing, after an error too.
     finish(m_state != State::Closing);
 }

@@ -57,28 +57,38 @@ struct ScannerSend : ::testing::Test {
 TEST_F(ScannerSend, AnEmptyScannerReadBackHoldsTheSameSystems)
 {
     const SystemQuickKeyStatus status(std::string("1202000000") + std::string(90, '1'));
+    const std::size_t connected = written().size();
     SendResult result = send({ 1, 2, 3 }, { {}, true, status.text() });
     ASSERT_EQ(result.end, SessionEnd::Done);
     EXPECT_FALSE(result.aborted);
     EXPECT_TRUE(result.not_sent.empty());
+    EXPECT_EQ(result.status_text(), "Done");
+    EXPECT_EQ(result.end_message(), "");
     EXPECT_TRUE(target.rig.link.messages().empty());
     ASSERT_EQ(result.sent.size(), 3u);
     EXPECT_EQ(target.rig.scanner.quick_key_status(), status.text());
 
     // A race system is made as "RACE" with channel groups, its quick key always ".";
-    // a trunked one gets its trunk frequency and talk-group groups.
+    // a trunked one gets its talk-group groups. Only the scanner's own commands are
+    // written: no trunk frequency is created or written, and each system is written once.
     const std::string race = std::to_string(result.sent[1].scanner_index);
     EXPECT_TRUE(contains(written(), "CSY,RACE\r"));
     EXPECT_TRUE(contains(written(), "SIN," + race + ",Daytona,.,"));
     EXPECT_TRUE(contains(written(), "AGC," + race + "\r"));
     EXPECT_TRUE(contains(written(), "AGT," + std::to_string(result.sent[2].scanner_index) + "\r"));
-    EXPECT_EQ(count_of(written(), "ATF,"), 1);
+    const std::string sent = written().substr(connected);
+    EXPECT_EQ(count_of(sent, "ATF"), 0);
+    EXPECT_EQ(count_of(sent, "TFQ"), 0);
+    EXPECT_EQ(count_of(sent, "SIN,"), 3);
     EXPECT_TRUE(contains(written(), "QGL," + race + ",1211111112\r"));
 
     test::WorkspaceInTemp back;
     test::read_into(back.ws, target, ReadMode::ReplaceAll);
-    for (int n = 1; n <= 3; ++n)
-        test::expect_same_systems(space, back, n, n);
+    test::expect_same_systems(space, back, 1, 1);
+    test::expect_same_systems(space, back, 2, 2);
+    // "City" comes back without the trunk frequency it was read with: it is not sent.
+    ASSERT_EQ(space.ws.system(3).trunk_freqs[1][1], "0851.0125");
+    test::expect_same_systems(space, back, 3, 3, test::TrunkFrequencies::NotSent);
 }
 
 TEST_F(ScannerSend, ClearAllSystemsFirstLeavesOnlyWhatWasSent)
@@ -137,7 +147,7 @@ TEST_F(ScannerSend, CreateErrorsShowTheirMessageAndEndOrSkip)
             { std::string(kSystemNoResources) }, SessionEnd::Stopped, true, 0 },
         { "channels fill it", 1, capacity(4), { std::string(kChannelNoResources) }, SessionEnd::Stopped, true,
             1 },
-        { "talk groups fill it", 3, capacity(4), { std::string(kTalkGroupNoResources) }, SessionEnd::Stopped,
+        { "talk groups fill it", 3, capacity(3), { std::string(kTalkGroupNoResources) }, SessionEnd::Stopped,
             true, 1 },
         { "groups fill it", 1, capacity(1), { "AGC,-1" + std::string(kGroupNoResources) },
             SessionEnd::Stopped, true, 1 },
@@ -174,8 +184,10 @@ TEST_F(ScannerSend, CreateErrorsShowTheirMessageAndEndOrSkip)
     fresh.connect();
     fresh.rig.scanner.add_fault({ sim::FaultKind::Err, "AGC", 0, 1, {} });
     SendResult result = send_systems(fresh.rig.link, make_send_snapshot(ws, { 1 }), {});
-    EXPECT_EQ(result.not_sent,
-        std::vector<std::string> { "System \"Police\", group \"Dispatch\": the group was not created." });
+    ASSERT_EQ(result.not_sent.size(), 1u);
+    EXPECT_EQ(result.not_sent[0].text(),
+        "System \"Police\", group 1 \"Dispatch\": group not created, 1 line not sent");
+    EXPECT_EQ(result.status_text(), "2 records not stored");
     int police = fresh.rig.scanner.systems().front();
     ASSERT_EQ(fresh.rig.scanner.children(police).size(), 1u);
     EXPECT_EQ(fresh.rig.scanner.record(fresh.rig.scanner.children(police).front())->values[1], "Tactical");
@@ -187,8 +199,9 @@ TEST_F(ScannerSend, AChannelRefusedFiveTimesIsNotAskedASixthTime)
     SendResult result = send({ 1 });
     EXPECT_EQ(result.end, SessionEnd::Done);
     EXPECT_EQ(count_of(written(), "ACC,"), 6);
-    EXPECT_EQ(result.not_sent,
-        std::vector<std::string> { "System \"Police\", group \"Dispatch\": 0151.8125 was not stored." });
+    ASSERT_EQ(result.not_sent.size(), 1u);
+    EXPECT_EQ(
+        result.not_sent[0].text(), "System \"Police\", group 1 \"Dispatch\", line 1, 0151.8125: not created");
     const auto& scanner = target.rig.scanner;
     auto groups = scanner.children(scanner.systems().front());
     EXPECT_TRUE(scanner.children(groups[0]).empty());
@@ -206,6 +219,137 @@ TEST_F(ScannerSend, UnansweredWritesAreLoggedAndTheSendGoesOn)
              "timeout send groupkeys", "timeout send syskeys" })
         EXPECT_NE(std::find(log.begin(), log.end(), mark), log.end()) << mark;
     EXPECT_EQ(count_of(written(), "ACC,"), 2);
+    // Each may or may not have been stored: the send does not say "Done".
+    EXPECT_EQ(result.records_not_stored(), 5);
+    EXPECT_EQ(result.status_text(), "5 records not stored");
+    ASSERT_FALSE(result.not_sent.empty());
+    EXPECT_EQ(
+        result.not_sent[0].text(), "System \"Police\": system settings not answered, may not be stored");
+}
+
+/// A write refused once is stored on the next try; refused five times it is asked no
+/// more and named at the end; "NG" ends the send.
+TEST_F(ScannerSend, EveryWriteReplyIsExamined)
+{
+    struct Case {
+        const char* word;
+        int system;
+        int writes; ///< how often a whole send writes it
+        const char* refused; ///< the end message's line when it is refused five times
+        std::string_view ng_message;
+    };
+    const std::vector<Case> cases {
+        { "SIN", 1, 1, "System \"Police\": system settings refused", kSystemNotInProgramMode },
+        { "GIN", 1, 2, "System \"Police\", group 1 \"Dispatch\": group settings refused",
+            kGroupNotInProgramMode },
+        { "CIN", 1, 2,
+            "System \"Police\", group 1 \"Dispatch\", line 1, 0151.8125: refused, left empty in the scanner",
+            kSystemNotInProgramMode },
+        { "TIN", 3, 1, "System \"City\", group 1 \"\", line 1, 16001: refused, left empty in the scanner",
+            kSystemNotInProgramMode },
+        { "QGL", 1, 1, "System \"Police\": group quick keys refused", kSystemNotInProgramMode },
+        { "QSL", 1, 1, "System quick-key status: refused", kSystemNotInProgramMode },
+    };
+    const std::string status = "2" + std::string(99, '1');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::string word = std::string(c.word) + ",";
+        std::string sent; // what the send wrote
+        auto send_with = [&](sim::FaultKind kind, int times, ConnectedSim& to) {
+            to.connect();
+            to.rig.scanner.add_fault({ kind, c.word, 0, times, {} });
+            const std::size_t connected = to.rig.transport.written().size();
+            SendResult result
+                = send_systems(to.rig.link, make_send_snapshot(ws, { c.system }), { {}, true, status });
+            sent = to.rig.transport.written().substr(connected);
+            return result;
+        };
+
+        ConnectedSim once;
+        SendResult result = send_with(sim::FaultKind::Err, 1, once);
+        EXPECT_EQ(result.end, SessionEnd::Done);
+        EXPECT_EQ(result.status_text(), "Done");
+        EXPECT_EQ(count_of(sent, word), c.writes + 1);
+        test::WorkspaceInTemp back;
+        test::read_into(back.ws, once, ReadMode::ReplaceAll);
+        test::expect_same_systems(space, back, c.system, 1, test::TrunkFrequencies::NotSent);
+        EXPECT_EQ(once.rig.scanner.quick_key_status(), status);
+
+        ConnectedSim refused;
+        result = send_with(sim::FaultKind::Err, 5, refused);
+        EXPECT_EQ(result.end, SessionEnd::Done);
+        EXPECT_EQ(count_of(sent, word), c.writes + 4) << "five tries, not six";
+        ASSERT_EQ(result.not_sent.size(), 1u);
+        EXPECT_EQ(result.not_sent[0].text(), c.refused);
+        EXPECT_EQ(result.status_text(), "1 record not stored");
+        EXPECT_EQ(result.end_message(), "The scanner did not store 1 record:\n" + std::string(c.refused));
+
+        ConnectedSim ng;
+        result = send_with(sim::FaultKind::Ng, 1, ng);
+        EXPECT_EQ(result.end, SessionEnd::Stopped);
+        EXPECT_EQ(ng.rig.link.messages(), std::vector<std::string> { std::string(c.ng_message) });
+        EXPECT_EQ(result.status_text(), "Send stopped");
+        EXPECT_EQ(sent.find('\r', sent.rfind(word)), sent.size() - 1) << "nothing is written after the NG";
+    }
+}
+
+TEST(ScannerSendReplies, RefusalsAndNotInProgramModeAreToldFromATakenWrite)
+{
+    struct Case {
+        const char* text;
+        bool complete;
+        WriteAnswer answer;
+    };
+    for (const auto& c :
+        { Case { "CIN,OK", true, WriteAnswer::Taken }, Case { "CIN,ERR", true, WriteAnswer::Refused },
+            Case { "ERR", true, WriteAnswer::Refused }, Case { "CIN,-1", true, WriteAnswer::Refused },
+            Case { "NG", true, WriteAnswer::NotInProgramMode },
+            Case { "CIN,NG", true, WriteAnswer::NotInProgramMode },
+            Case { "CIN,O", false, WriteAnswer::NoAnswer }, Case { "", false, WriteAnswer::NoAnswer } }) {
+        Reply reply;
+        reply.text = c.text;
+        reply.complete = c.complete;
+        EXPECT_EQ(write_answer(reply), c.answer) << c.text;
+    }
+}
+
+TEST(ScannerSendReplies, TheEndMessageNamesWhatWasNotStoredAndCountsTheRest)
+{
+    SendResult result;
+    NotStored group;
+    group.what = NotStored::What::Group;
+    group.why = NotStored::Why::NotCreated;
+    group.system = "Police";
+    group.group = 2;
+    group.group_name = "Tactical";
+    group.lines_not_sent = 3;
+    result.not_sent.push_back(group);
+    EXPECT_EQ(result.records_not_stored(), 4) << "the group and its three lines";
+    EXPECT_EQ(result.status_text(), "4 records not stored");
+    EXPECT_EQ(result.end_message(),
+        "The scanner did not store 4 records:\nSystem \"Police\", group 2 \"Tactical\": group not created, 3 "
+        "lines "
+        "not sent");
+
+    NotStored record;
+    record.system = "Police";
+    record.group = 1;
+    record.group_name = "Dispatch";
+    for (int line = 1; line <= 30; ++line) {
+        record.line = line;
+        record.label = "0151." + std::to_string(1000 + line);
+        result.not_sent.push_back(record);
+    }
+    const std::string text = result.end_message();
+    EXPECT_EQ(count_of(text, "\n"), static_cast<int>(kEndMessageItems) + 1);
+    EXPECT_NE(text.find("line 24, 0151.1024: refused"), std::string::npos);
+    EXPECT_EQ(text.find("line 25,"), std::string::npos);
+    EXPECT_NE(text.find("\n... and 6 more, listed in senddata.txt"), std::string::npos);
+
+    result.end = SessionEnd::Stopped;
+    EXPECT_EQ(result.status_text(), "Send stopped, 34 records not stored");
+    result.end = SessionEnd::Cancelled;
+    EXPECT_EQ(result.status_text(), "Send cancelled");
 }
 
 TEST_F(ScannerSend, OnlyGroupsInUseAndLinesWithAFrequencyAreSent)
@@ -337,7 +481,7 @@ TEST_F(ScannerSend, ATrunkedSystemSurvivesASystemFileAndASend)
 
     test::WorkspaceInTemp back;
     test::read_into(back.ws, target, ReadMode::ReplaceAll);
-    test::expect_same_systems(space, back, 3, 1);
+    test::expect_same_systems(space, back, 3, 1, test::TrunkFrequencies::NotSent);
     back.ws.make_current(1, AfterSwitch::RebuildNodes);
     EXPECT_EQ(back.ws.grids().group(1).cell(1, 1), "16001");
 }

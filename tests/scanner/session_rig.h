@@ -77,9 +77,15 @@ inline scanner::SendResult send_from(
     return scanner::send_systems(sim.rig.link, scanner::make_send_snapshot(ws, indexes), options);
 }
 
+/// Whether `expect_same_systems` wants the trunk frequencies back: a send does not write
+/// them (the scanner's command set has no way to), so a trunked system that was sent and
+/// read again comes back without any.
+enum class TrunkFrequencies { Same, NotSent };
+
 /// Compares what two workspaces hold for the systems at the given index pairs: the
 /// parameters the scanner carries, groups, trunk frequencies and work files.
-inline void expect_same_systems(const WorkspaceInTemp& a, const WorkspaceInTemp& b, int na, int nb)
+inline void expect_same_systems(const WorkspaceInTemp& a, const WorkspaceInTemp& b, int na, int nb,
+    TrunkFrequencies trunk = TrunkFrequencies::Same)
 {
     const auto& x = a.ws.system(na);
     const auto& y = b.ws.system(nb);
@@ -89,8 +95,12 @@ inline void expect_same_systems(const WorkspaceInTemp& a, const WorkspaceInTemp&
             << "parameter " << f;
     for (int g = 1; g < kGroupSlots; ++g)
         EXPECT_EQ(x.groups[g], y.groups[g]) << "group " << g;
-    for (int r = 1; r < kTrunkRows; ++r)
-        EXPECT_EQ(x.trunk_freqs[r], y.trunk_freqs[r]) << "trunk row " << r;
+    for (int r = 1; r < kTrunkRows; ++r) {
+        if (trunk == TrunkFrequencies::Same)
+            EXPECT_EQ(x.trunk_freqs[r], y.trunk_freqs[r]) << "trunk row " << r;
+        else
+            EXPECT_EQ(y.trunk_freqs[r][1], "") << "trunk row " << r << " was never sent";
+    }
     EXPECT_EQ(a.work_lines(na), b.work_lines(nb));
 }
 

@@ -215,8 +215,10 @@ TEST_F(SimProcessTest, SystemsSentToAnEmptyScannerReadBackTheSame)
     test::WorkspaceInTemp back;
     read_all("target", back.ws);
     ASSERT_EQ(back.ws.tree().systems_in_tree_order(), (std::vector<int> { 1, 2, 3 }));
-    for (int n = 1; n <= 3; ++n)
-        test::expect_same_systems(space, back, n, n);
+    test::expect_same_systems(space, back, 1, 1);
+    test::expect_same_systems(space, back, 2, 2);
+    // "Metro" comes back without its trunk frequencies: a send does not write them.
+    test::expect_same_systems(space, back, 3, 3, test::TrunkFrequencies::NotSent);
 
     // What was sent outlives the process: it is in the memory file written at the end.
     EXPECT_TRUE(target->stop());

@@ -71,6 +71,20 @@ protected:
     {
         return QTest::qWaitFor([&] { return link.isNull(); }, test::kWaitMs);
     }
+    /// The sample systems read into the application with "Read All Systems", then an
+    /// empty scanner.
+    void read_sample_then_empty_scanner()
+    {
+        test::fill_sample(sim);
+        serve();
+        start_app();
+        QPointer<ScannerLinkWindow> link = open_connected("actionReadData");
+        ASSERT_TRUE(link);
+        link->read_all_choice()->click();
+        link->read_button()->click();
+        ASSERT_TRUE(wait_closed(link));
+        with_scanner([](SimScanner& s) { ASSERT_TRUE(s.load(SimScanner().save())); });
+    }
 };
 
 TEST_F(GuiScannerLink, ReadsEverySystemIntoTheBrowserThenSendsThemToAnEmptyScanner)
@@ -139,6 +153,36 @@ TEST_F(GuiScannerLink, ReadsEverySystemIntoTheBrowserThenSendsThemToAnEmptyScann
     EXPECT_NE(text_of(ws().folders().data / "senddata.txt").find("CSY,CNV"), std::string::npos);
     EXPECT_EQ(read_setting(settings, "com_updqkeys", ""), "1");
     EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(GuiScannerLink, ASendTheScannerTookInPartSaysWhatItDidNotStore)
+{
+    ASSERT_NO_FATAL_FAILURE(read_sample_then_empty_scanner());
+    // The scanner refuses the first channel's values five times.
+    with_scanner([](SimScanner& s) { s.add_fault({ scanner::sim::FaultKind::Err, "CIN", 0, 5, {} }); });
+    QPointer<ScannerLinkWindow> link = open_connected("actionSendData");
+    ASSERT_TRUE(link);
+    QString status_at_message;
+    prompter.on_prompt = [&](const test::ScriptedPrompter::Prompt&) {
+        status_at_message = link ? link->status_line()->text() : QString();
+    };
+    link->send_all_choice()->click();
+    link->send_button()->click();
+    ASSERT_TRUE(wait_closed(link));
+
+    const std::string refused
+        = "System \"Police\", group 1 \"Dispatch\", line 1, 151.8125: refused, left empty in the scanner";
+    EXPECT_EQ(
+        prompter.messages(), std::vector<std::string> { "The scanner did not store 1 record:\n" + refused });
+    EXPECT_EQ(status_at_message, "1 record not stored") << "never \"Done\"";
+    EXPECT_NE(
+        text_of(ws().folders().data / "senddata.txt").find("not stored: " + refused), std::string::npos);
+    with_scanner([](SimScanner& s) {
+        EXPECT_EQ(system_names(s), (std::vector<std::string> { "Police", "Daytona", "City" }));
+        const auto channels = s.children(s.children(s.systems().front()).front());
+        ASSERT_EQ(channels.size(), 1u);
+        EXPECT_EQ(s.record(channels.front())->values.at(scanner::sim::channel_value::freq), "00000000");
+    });
 }
 
 struct ClearCase {
