@@ -2,6 +2,7 @@
 
 #include "core/edition.h"
 #include "core/text.h"
+#include "scanner/record_reply.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +43,19 @@ std::string system_type_text(std::string_view code)
 
 namespace {
 
-ScannerSystem system_entry(int position, int index, const std::string& reply)
+/// How often "SIH" is asked while its reply comes but holds no index.
+constexpr int kFirstIndexTries = 3;
+
+/// The ten digits of a "QGL" reply's value.
+bool group_keys_reply(std::string_view keys)
+{
+    return keys.size() == 10
+        && std::all_of(keys.begin(), keys.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// A system reply whose chain indexes (next system, first group) parse; the last group
+/// index is not walked and reads -1 when it does not.
+std::optional<ScannerSystem> system_entry(int position, int index, const std::string& reply)
 {
     ScannerSystem s;
     s.position = position;
@@ -54,9 +67,13 @@ ScannerSystem system_entry(int position, int index, const std::string& reply)
     s.type_text = system_type_text(s.type_code);
     s.kind = s.type_code == "CNV" || s.type_code == "RACE" ? 0 : 1;
     s.race = s.type_code == "RACE";
-    s.next = leading_int(field(11));
-    s.head_group = leading_int(field(12));
-    s.tail_group = leading_int(field(13));
+    const auto next = chain_index(field(11));
+    const auto head = chain_index(field(12));
+    if (!next || !head)
+        return std::nullopt;
+    s.next = *next;
+    s.head_group = *head;
+    s.tail_group = chain_index(field(13)).value_or(-1);
     return s;
 }
 
@@ -77,11 +94,12 @@ ConnectOutcome read_system_list(Link& link, int first_index, int expected, Conne
         { "SIN, " + std::to_string(first_index), "SIN" }, timing.chain_interval, [&](const Reply& reply) {
             if (reply.contains("SIN,ERR"))
                 return ChainDecision::done(); // past the last system: the list is complete
-            int next = leading_int(reply.field(11));
-            if (next == 0)
-                return ChainDecision::retry(); // no chain index: a broken reply
-            int position = static_cast<int>(systems.size()) + 1;
-            systems.push_back(system_entry(position, asked, reply.text));
+            const int position = static_cast<int>(systems.size()) + 1;
+            auto entry = system_entry(position, asked, reply.text);
+            if (!entry)
+                return ChainDecision::retry(); // a chain index that is not one: a broken reply
+            const int next = entry->next;
+            systems.push_back(std::move(*entry));
             link.status(reading_status(position));
             link.progress(position, std::max(expected, position), reading_status(position));
             if (next > 0 && position < kListPositionLimit) {
@@ -100,15 +118,24 @@ ConnectOutcome read_system_list(Link& link, int first_index, int expected, Conne
             return ChainStep { "QGL, " + std::to_string(systems[i].index), "QGL" };
         };
         end = link.run_chain(ask(0), timing.quick_key_interval, [&](const Reply& reply) {
-            systems[at].group_keys = reply_field_counted(reply.text, 1, 1);
+            const std::string keys = reply_field_counted(reply.text, 1, 1);
+            if (!group_keys_reply(keys))
+                return ChainDecision::retry(); // refused or broken: asked again
+            systems[at].group_keys = keys;
             link.progress(static_cast<int>(at) + 1, static_cast<int>(systems.size()),
                 reading_status(static_cast<int>(at) + 1));
             if (++at < systems.size())
                 return ChainDecision::ask(ask(at));
             return ChainDecision::done();
         });
-        if (end != ChainEnd::Done)
+        if (end != ChainEnd::Done) {
+            // Never a made-up value: the list is not taken, and the user is told why.
+            const std::string text = "The group quick keys of system \"" + trimmed(systems[at].name)
+                + "\" could not be read from the scanner.";
+            link.status(text);
+            link.message(text);
             return ConnectOutcome::ListStopped;
+        }
     }
 
     result.quick_key_status = link.fixed("QSL", timing.status_query).text;
@@ -151,7 +178,17 @@ ConnectResult connect_scanner(Port& port, const SerialSettings& settings, Link& 
         result.system_count = link.fixed("SCT", timing.short_query).value();
         link.fixed("PRG", timing.program_step);
         link.discard();
-        result.first_index = link.fixed("SIH", timing.short_query).value();
+        std::optional<int> first;
+        for (int attempt = 1; attempt <= kFirstIndexTries; ++attempt) {
+            const Reply sih = link.fixed("SIH", timing.short_query);
+            result.first_index = sih.value();
+            first = chain_index(result.first_index);
+            if (first || !sih.complete || result.first_index.empty() || result.first_index == "0")
+                break;
+            // A reply with something that is not an index: broken, asked again.
+            link.log("broken first system index: " + result.first_index);
+            link.count_failure();
+        }
         link.fixed("PRG", timing.program_step);
         link.discard();
         result.memory_percent
@@ -159,13 +196,13 @@ ConnectResult connect_scanner(Port& port, const SerialSettings& settings, Link& 
         link.discard();
         result.firmware = link.fixed("VER", timing.version_query).value();
 
-        int first = leading_int(result.first_index);
-        if (first == 0) {
+        if (!first) {
             link.message(no_communication_message());
             result.outcome = ConnectOutcome::NoCommunication;
             return;
         }
-        result.outcome = read_system_list(link, first, leading_int(result.system_count), result);
+        link.clear_failures();
+        result.outcome = read_system_list(link, *first, leading_int(result.system_count), result);
     });
     if (end == SessionEnd::Cancelled)
         result.outcome = ConnectOutcome::Cancelled;
@@ -185,7 +222,7 @@ void close_link(Link& link, bool switch_off)
     run_session(link, [&] {
         link.pause(link.timing().close_delay);
         if (switch_off)
-            link.fixed("POF", link.timing().program_step);
+            link.tell("POF", link.timing().program_step);
         link.leave_program_mode();
     });
 }

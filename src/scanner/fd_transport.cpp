@@ -1,5 +1,6 @@
 #include "scanner/fd_transport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -45,6 +46,9 @@ OpenStatus failure(OpenError error, int code, const std::string& what, int err)
     return { error, code, what + ": " + std::strerror(err) };
 }
 
+/// How long a read waits at a time before it looks at the wake flag again.
+constexpr int kWakeSliceMs = 50;
+
 /// Milliseconds from now until `deadline`, rounded up so a wait never ends early.
 int poll_timeout(const Clock& clock, Transport::TimePoint deadline)
 {
@@ -57,8 +61,9 @@ int poll_timeout(const Clock& clock, Transport::TimePoint deadline)
 
 } // namespace
 
-FdTransport::FdTransport(const Clock& clock)
+FdTransport::FdTransport(const Clock& clock, const std::atomic<bool>* wake)
     : m_clock(clock)
+    , m_wake(wake)
 {
 }
 
@@ -176,15 +181,21 @@ std::string FdTransport::read(TimePoint deadline)
         }
         if (!out.empty())
             return out;
+        if (m_wake && m_wake->load())
+            return out;
         int timeout = poll_timeout(m_clock, deadline);
         if (timeout == 0)
             return out;
+        if (m_wake)
+            timeout = std::min(timeout, kWakeSliceMs); // looks at the wake flag between slices
         pollfd p { m_fd, POLLIN, 0 };
         int r = ::poll(&p, 1, timeout);
         if (r < 0 && errno == EINTR)
             continue;
-        if (r <= 0)
+        if (r < 0)
             return out;
+        if (r == 0)
+            continue; // a slice has passed: the wake flag and the deadline again
         if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN)) {
             close();
             return out;

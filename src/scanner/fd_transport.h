@@ -5,12 +5,15 @@
 #include "core/interfaces.h"
 #include "scanner/transport.h"
 
+#include <atomic>
+
 namespace kyn::scanner {
 
 class FdTransport : public Port {
 public:
-    /// `clock` measures the read deadlines; it must be the clock the link uses.
-    explicit FdTransport(const Clock& clock);
+    /// `clock` measures the read deadlines; it must be the clock the link uses. `wake`,
+    /// when given, ends a read within 50 ms of being set (a cancelled session).
+    explicit FdTransport(const Clock& clock, const std::atomic<bool>* wake = nullptr);
     FdTransport();
     ~FdTransport() override;
     FdTransport(const FdTransport&) = delete;
@@ -28,6 +31,7 @@ public:
 
 private:
     const Clock& m_clock;
+    const std::atomic<bool>* m_wake = nullptr;
     int m_fd = -1;
 };
 

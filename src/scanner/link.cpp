@@ -74,6 +74,25 @@ std::optional<std::string> complete_reply(std::string_view received, std::string
     return found;
 }
 
+namespace {
+
+/// Whether `received` holds a line ended by CR that contains `part`.
+bool has_line_with(std::string_view received, std::string_view part)
+{
+    const auto last_cr = received.rfind('\r');
+    return last_cr != std::string_view::npos
+        && received.substr(0, last_cr).find(part) != std::string_view::npos;
+}
+
+Reply unanswered()
+{
+    Reply reply;
+    reply.silent = true;
+    return reply;
+}
+
+} // namespace
+
 std::string Reply::value() const
 {
     auto fields = reply_fields(text);
@@ -137,8 +156,10 @@ void Link::wait_seconds(double seconds)
     auto span = std::chrono::round<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(std::min(seconds, limit)));
     auto deadline = m_clock.now() + span;
-    while (m_clock.now() < deadline && m_transport.is_open())
+    while (m_clock.now() < deadline && m_transport.is_open()) {
         m_pending += m_transport.read(deadline);
+        check_cancel();
+    }
 }
 
 void Link::pause(Ms full)
@@ -165,7 +186,9 @@ void Link::pause(Ms full)
         auto now = m_clock.now();
         if (now >= end)
             break;
-        if (m_transport.read(std::min(now + quiet, end)).empty())
+        const bool quiet_line = m_transport.read(std::min(now + quiet, end)).empty();
+        check_cancel();
+        if (quiet_line)
             break;
     }
     m_transport.discard_input();
@@ -185,6 +208,7 @@ Reply Link::collect(std::string_view word, Ms first_limit, Ms after_first)
         if (m_clock.now() >= deadline || !m_transport.is_open())
             break;
         std::string chunk = m_transport.read(deadline);
+        check_cancel(); // a port woken by cancel returns at once: the wait ends here
         if (!chunk.empty() && !started) {
             started = true;
             if (after_first > Ms::zero())
@@ -192,6 +216,10 @@ Reply Link::collect(std::string_view word, Ms first_limit, Ms after_first)
         }
         received += chunk;
     }
+    // Whatever is still to come of this reply must not be taken for the next one's. The
+    // answer that proves the line in step is waited for as long as this reply was.
+    m_out_of_step = true;
+    m_resync_wait = std::min(first_limit, m_timing.resync_limit);
     Reply reply;
     reply.silent = received.empty();
     for (char c : received)
@@ -201,10 +229,52 @@ Reply Link::collect(std::string_view word, Ms first_limit, Ms after_first)
     return reply;
 }
 
-Reply Link::fixed(std::string_view command, Ms limit)
+bool Link::resync()
 {
     discard();
+    send("MDL");
+    std::string received;
+    const auto deadline = m_clock.now() + m_resync_wait;
+    bool answered = false;
+    for (;;) {
+        if (has_line_with(received, "MDL,")) {
+            answered = true;
+            break;
+        }
+        if (m_clock.now() >= deadline || !m_transport.is_open())
+            break;
+        received += m_transport.read(deadline);
+        check_cancel();
+    }
+    discard();
+    std::string shown;
+    for (char c : received)
+        shown += c == '\r' ? '|' : c;
+    if (!answered) {
+        log("out of step: \"MDL\" was not answered (" + shown + ")");
+        return false;
+    }
+    log("back in step; thrown away: " + shown);
+    m_out_of_step = false;
+    m_settled = true;
+    return true;
+}
+
+bool Link::send_in_step(std::string_view command)
+{
+    if (m_out_of_step && !resync()) {
+        log("not written while out of step: " + std::string(command));
+        return false;
+    }
+    discard();
     send(command);
+    return true;
+}
+
+Reply Link::fixed(std::string_view command, Ms limit)
+{
+    if (!send_in_step(command))
+        return unanswered();
     auto end = m_clock.now() + limit;
     Reply reply = collect(command_word(command), limit, Ms::zero());
     if (m_timing.cautious) {
@@ -218,8 +288,8 @@ Reply Link::fixed(std::string_view command, Ms limit)
 
 Reply Link::polled(std::string_view command, std::string_view word, Ms limit)
 {
-    discard();
-    send(command);
+    if (!send_in_step(command))
+        return unanswered();
     Reply reply = collect(word, limit, Ms::zero());
     // Whatever follows the reply belongs to it too (the reply words are tested on it all).
     for (char c : m_transport.read(m_clock.now()))
@@ -230,9 +300,16 @@ Reply Link::polled(std::string_view command, std::string_view word, Ms limit)
 
 Reply Link::query(std::string_view command, std::string_view word)
 {
+    if (!send_in_step(command))
+        return unanswered();
+    return collect(word, m_timing.watchdog, m_timing.receive_limit);
+}
+
+void Link::tell(std::string_view command, Ms limit)
+{
     discard();
     send(command);
-    return collect(word, m_timing.watchdog, m_timing.receive_limit);
+    collect(command_word(command), limit, Ms::zero());
 }
 
 bool Link::count_failure()
@@ -297,7 +374,7 @@ Reply Link::enter_program_mode(Ms step)
 
 void Link::leave_program_mode(Ms step)
 {
-    fixed("EPG", step);
+    tell("EPG", step);
 }
 
 void Link::progress(int done, int total, const std::string& text)
@@ -337,6 +414,13 @@ SessionEnd run_session(Link& link, const std::function<void()>& steps)
         link.log("cancelled");
         return SessionEnd::Cancelled;
     } catch (const SessionStopped&) {
+        return SessionEnd::Stopped;
+    } catch (const std::exception& e) {
+        // Never taken for success: the error's text reaches the user and the log.
+        link.message(std::string(kSessionError) + e.what());
+        return SessionEnd::Stopped;
+    } catch (...) {
+        link.message(std::string(kSessionError) + "unknown error");
         return SessionEnd::Stopped;
     }
 }

@@ -5,7 +5,12 @@
 // does the waiting, the retries, the failure count, cancel, progress and the log.
 //
 // Everything is synchronous: the window runs a session on a worker thread and cancels
-// it through the atomic flag, which is checked before every command is written.
+// it through the atomic flag, which is checked before every command is written and after
+// every read of a wait (the port's read returns early once the flag is set).
+//
+// A reply that comes after its wait has ended must never be taken for the answer to a
+// later command: after such a wait the link is out of step, and the next command is only
+// written once "MDL" has been answered and everything before that answer thrown away.
 #include "core/interfaces.h"
 #include "scanner/link_timing.h"
 #include "scanner/transport.h"
@@ -155,6 +160,14 @@ public:
     /// One query of a chain: at most the watchdog time for the first byte, then at most
     /// the receive limit for the reply to end.
     Reply query(std::string_view command, std::string_view word);
+    /// A command whose reply is not used ("EPG", "POF"): written even when the link is out
+    /// of step, then at most `limit` for its reply, which is thrown away.
+    void tell(std::string_view command, Ms limit);
+
+    /// A wait ended without its reply: a late reply may still come. The next wait first
+    /// brings the line back in step; while it cannot, its command is not written and the
+    /// wait ends as if unanswered.
+    bool out_of_step() const { return m_out_of_step; }
 
     /// The event-driven style as a loop: asks `first`, hands each complete reply to
     /// `on_reply`, which names the next query, ends the chain or rejects the reply. An
@@ -205,6 +218,13 @@ private:
     /// Collects a reply holding `word`: until `first_limit` for the first byte, then until
     /// `after_first` past the first byte (or `first_limit` overall when that is zero).
     Reply collect(std::string_view word, Ms first_limit, Ms after_first);
+    /// `discard` and `send`, after bringing the line back in step when it is out of step;
+    /// false (nothing written) when the scanner did not answer in time.
+    bool send_in_step(std::string_view command);
+    /// "MDL" until its answer arrives (at most as long as the wait that ended without its
+    /// reply, and never longer than the resync limit), everything before it and with it
+    /// thrown away. True when the line is in step again.
+    bool resync();
 
     Transport& m_transport;
     const Clock& m_clock;
@@ -213,13 +233,19 @@ private:
     LinkObserver* m_observer;
     std::string m_pending; ///< what arrived during `wait_seconds`
     bool m_settled = false; ///< the last command's reply ended complete
+    bool m_out_of_step = false; ///< a wait ended without its reply
+    Ms m_resync_wait {}; ///< how long the answer that brings the line in step is waited for
     int m_failures = 0;
     std::string m_status;
     std::vector<std::string> m_messages;
     std::vector<std::string> m_log;
 };
 
+/// The message that tells a session ended by an unexpected error (the error's text follows).
+inline constexpr std::string_view kSessionError = "The exchange with the scanner stopped: ";
+
 /// Runs a session's steps: a cancel or a stop ends them and is told apart in the result.
+/// Any other exception ends them Stopped, its text shown as a message and logged.
 SessionEnd run_session(Link& link, const std::function<void()>& steps);
 
 } // namespace kyn::scanner

@@ -33,9 +33,9 @@ void read_list(Link& link, LockoutResult& result)
             result.complete = true;
             return;
         }
-        if (value.size() == 8) {
+        if (auto code = frequency_code(value)) {
             broken = 0;
-            result.codes.push_back(value);
+            result.codes.push_back(*code);
         } else if (++broken > timing.failure_message_after) {
             link.log("the lockout list ends after broken replies");
             return;

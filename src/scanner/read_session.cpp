@@ -56,9 +56,15 @@ std::string in_quotes(std::string_view name)
     return "\"" + trimmed(name) + "\"";
 }
 
-/// The walk over one system's chains: the trunk group and its frequencies (trunked
-/// systems), then each group with its channels or talk groups. What does not fit the
-/// tables is counted, not kept.
+/// The walk over one system's chains: for a trunked system first the trunk frequencies
+/// ("GIN" of the system's trunk group index, then "TFQ" from that group's first record
+/// index, whatever type the group answers with), then each group with its channels or
+/// talk groups. What does not fit the tables is counted, not kept.
+///
+/// Where the trunk frequencies are is the scanner's affair: the trunk group index may be a
+/// group of its own or the first talk-group group. So a "TFQ" refused at the first index
+/// means the system has none, and a group is a talk-group group only when its records
+/// answer "TIN" (asked once more before that is believed: a refusal may be a fault).
 class SystemWalk {
 public:
     SystemWalk(Link& link, const ScannerSystem& entry)
@@ -112,29 +118,56 @@ private:
         return "TIN";
     }
 
-    /// The query for record `index`. An index this walk asked before would make the chain
-    /// go round for ever: the chain ends there instead.
+    /// Refusals in a row before a refusal is taken for the scanner's answer.
+    static constexpr int kRefusalsBelieved = 2;
+
+    /// The query for record `index`. An index this walk asked before with the same command
+    /// would make the chain go round for ever: the chain ends there instead.
     ChainDecision ask(State state, int index)
     {
-        if (!m_asked.insert(index).second) {
+        const std::string word = word_of(state);
+        if (!m_asked.insert({ word, index }).second) {
             m_link.log("the chain comes back to record " + num(index) + " and ends there");
+            if (state == State::Trunk)
+                return to_groups();
             return state == State::Group ? ChainDecision::done() : to_group(m_next_group);
         }
         m_state = state;
-        const std::string word = word_of(state);
+        m_refusals = 0;
         return ChainDecision::ask({ word + ", " + num(index), word });
+    }
+
+    /// After the trunk frequencies: the groups from the system's first group, whose reply
+    /// is the trunk group reply already read.
+    ChainDecision to_groups()
+    {
+        m_state = State::Group;
+        return on_group(m_head_fields);
     }
 
     ChainDecision to_group(int index) { return index > 0 ? ask(State::Group, index) : ChainDecision::done(); }
 
     ChainDecision on_reply(const Reply& reply)
     {
-        if (is_refusal(reply))
-            return ChainDecision::retry();
+        if (is_refusal(reply)) {
+            // At the first trunk frequency, and at the first record of a group whose index
+            // is also that of the first trunk frequency, a refusal the scanner repeats is
+            // its answer: no trunk frequencies; no talk groups in that group.
+            const bool answer = (m_state == State::Trunk && !m_trunk_found) || m_probing;
+            if (!answer || ++m_refusals < kRefusalsBelieved)
+                return ChainDecision::retry();
+            if (m_state == State::Trunk) {
+                m_link.log("no trunk frequencies");
+                return to_groups();
+            }
+            m_probing = false;
+            m_link.log("the group at record " + num(m_trunk_index) + " holds no talk groups");
+            return to_group(m_next_group);
+        }
         const auto f = reply_fields(reply.text);
         switch (m_state) {
         case State::TrunkGroup:
-            return on_trunk_group(f, reply);
+            return on_trunk_group(f);
         case State::Trunk:
             return on_trunk_frequency(f);
         case State::Group:
@@ -146,32 +179,27 @@ private:
         return on_member(f, reply);
     }
 
-    ChainDecision on_trunk_group(const std::vector<std::string>& f, const Reply& reply)
+    ChainDecision on_trunk_group(const std::vector<std::string>& f)
     {
         auto g = group_reply(f);
         if (!g)
             return ChainDecision::retry();
-        if (g->type != "F") {
-            // No trunk group at the head: the chain holds talk-group groups only.
-            m_state = State::Group;
-            return on_reply(reply);
-        }
-        m_next_group = g->next;
-        return g->head > 0 ? ask(State::Trunk, g->head) : to_group(m_next_group);
+        m_head_fields = f;
+        m_trunk_index = g->head;
+        return g->head > 0 ? ask(State::Trunk, g->head) : to_groups();
     }
 
     ChainDecision on_trunk_frequency(const std::vector<std::string>& f)
     {
-        auto next = f.size() >= 6 ? chain_index(f[4]) : std::nullopt;
-        if (!next)
+        auto next = f.size() >= 5 ? chain_index(f[4]) : std::nullopt;
+        auto freq = f.size() >= 5 ? frequency_code(f[1]) : std::nullopt;
+        if (!next || !freq)
             return ChainDecision::retry();
+        m_trunk_found = true;
         ++m_out.scanner_trunk_rows;
-        if (static_cast<int>(m_out.trunk_rows.size()) < kMaxRecords) {
-            const std::string& freq = f[1];
-            m_out.trunk_rows.push_back(
-                { freq.size() == 8 ? conv::freq_text(freq) : stored_value(freq), "", stored_value(f[2]) });
-        }
-        return *next > 0 ? ask(State::Trunk, *next) : to_group(m_next_group);
+        if (static_cast<int>(m_out.trunk_rows.size()) < kMaxRecords)
+            m_out.trunk_rows.push_back({ conv::freq_text(*freq), "", stored_value(f[2]) });
+        return *next > 0 ? ask(State::Trunk, *next) : to_groups();
     }
 
     ChainDecision on_group(const std::vector<std::string>& f)
@@ -181,17 +209,32 @@ private:
             return ChainDecision::retry();
         m_next_group = g->next;
         if (g->type == "F")
-            return to_group(m_next_group); // a trunk group holds no talk groups
-        ++m_out.scanner_groups;
-        if (static_cast<int>(m_out.groups.size()) >= m_groups_kept)
-            return to_group(m_next_group); // no room: the group is counted, its records not read
+            return to_group(m_next_group); // this simulation's mark of a trunk group
         ReadGroup group;
         group.name = stored_value(f[2]);
         group.quick_key = conv::group_quick_key_from_code(f[3]);
         group.lockout = num(leading_int(f[4]));
+        if (m_trunked && m_trunk_found && g->head == m_trunk_index) {
+            // Its first record answered as a trunk frequency: a group of talk groups only
+            // when it answers as a talk group too.
+            m_pending = std::move(group);
+            m_probing = true;
+            ChainDecision probe = ask(State::TalkGroup, g->head);
+            m_probing = probe.action == ChainDecision::Action::Next && m_state == State::TalkGroup;
+            return probe;
+        }
+        return keep_group(std::move(group), g->head);
+    }
+
+    /// A group of the system: counted, and kept with its records while there is room.
+    ChainDecision keep_group(ReadGroup group, int head)
+    {
+        ++m_out.scanner_groups;
+        if (static_cast<int>(m_out.groups.size()) >= m_groups_kept)
+            return to_group(m_next_group); // no room: the group is counted, its records not read
         m_out.groups.push_back(std::move(group));
-        if (g->head > 0)
-            return ask(m_trunked ? State::TalkGroup : State::Channel, g->head);
+        if (head > 0)
+            return ask(m_trunked ? State::TalkGroup : State::Channel, head);
         return to_group(m_next_group);
     }
 
@@ -199,9 +242,17 @@ private:
     {
         const bool channel = m_state == State::Channel;
         const std::size_t next_field = channel ? 12 : 8;
-        auto next = f.size() > next_field + 1 ? chain_index(f[next_field]) : std::nullopt;
-        if (!next)
+        auto next = f.size() > next_field ? chain_index(f[next_field]) : std::nullopt;
+        if (!next || (channel && !frequency_code(f[2])))
             return ChainDecision::retry();
+        if (m_probing) {
+            // The group's records are talk groups: it is a group of its own after all.
+            m_probing = false;
+            ++m_out.scanner_groups;
+            if (static_cast<int>(m_out.groups.size()) >= m_groups_kept)
+                return to_group(m_next_group);
+            m_out.groups.push_back(std::move(m_pending));
+        }
         ReadGroup& group = m_out.groups.back();
         ++group.scanner_records;
         if (static_cast<int>(group.records.size()) < kMaxRecords) {
@@ -225,11 +276,17 @@ private:
     Link& m_link;
     ReadSystem m_out;
     std::vector<std::string> m_names;
-    std::set<int> m_asked;
+    std::set<std::pair<std::string, int>> m_asked; ///< command word and index
     State m_state = State::Group;
     bool m_trunked = false;
     int m_groups_kept = 20;
     int m_next_group = -1;
+    std::vector<std::string> m_head_fields; ///< that group's reply
+    int m_trunk_index = -1; ///< the first trunk frequency index ("GIN" field 8)
+    bool m_trunk_found = false; ///< "TFQ" answered at that index
+    int m_refusals = 0; ///< refusals in a row of the query asked
+    bool m_probing = false; ///< asking whether a group's first record is a talk group
+    ReadGroup m_pending; ///< the group asked about meanwhile
 };
 
 /// What of a system read whole did not fit.

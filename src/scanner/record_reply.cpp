@@ -20,6 +20,14 @@ std::optional<int> chain_index(std::string_view field)
     return index;
 }
 
+std::optional<std::string> frequency_code(std::string_view field)
+{
+    std::string t = trimmed(field);
+    if (t.size() != 8 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return t;
+}
+
 bool is_refusal(const Reply& reply)
 {
     const auto f = reply_fields(reply.text);

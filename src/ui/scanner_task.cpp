@@ -84,9 +84,9 @@ bool ScannerTask::start(QObject* receiver, Work work, Finish finish)
     m_cancel = false;
     Q_EMIT runningChanged(true);
     Finish guarded = [receiver = QPointer<QObject>(receiver), finish = std::move(finish)](
-                         const std::vector<std::string>& log) {
+                         const std::vector<std::string>& log, bool failed) {
         if (receiver)
-            finish(log);
+            finish(log, failed);
     };
     QMetaObject::invokeMethod(
         m_context, [this, work = std::move(work), guarded = std::move(guarded)] { execute(work, guarded); },
@@ -101,16 +101,33 @@ void ScannerTask::execute(const Work& work, const Finish& finish)
     Forwarder forwarder(*this);
     const SystemClock clock;
     scanner::Link link(*m_port, clock, m_timing, &m_cancel, &forwarder);
+    bool failed = false;
     try {
         work(*m_port, link);
-    } catch (const std::exception& e) {
-        // A session that ends in an exception ends like a stopped one.
+    } catch (const scanner::SessionCancelled& e) {
         forwarder.log(std::string("session ended: ") + e.what());
+    } catch (const std::exception& e) {
+        // Never a default result that reads as done: the error is told and the result
+        // marked stopped.
+        failed = true;
+        forwarder.message(std::string(scanner::kSessionError) + e.what());
+        forwarder.log(std::string("session ended: ") + e.what());
+    } catch (...) {
+        failed = true;
+        forwarder.message(std::string(scanner::kSessionError) + "unknown error");
+        forwarder.log("session ended: unknown error");
     }
-    post([this, finish, log = forwarder.take_log()] {
+    if (m_cancel && m_port->is_open()) {
+        // Cancelled: the scanner leaves program mode and the port is closed at once, on a
+        // link the cancel flag does not stop.
+        scanner::Link closing(*m_port, clock, m_timing, nullptr, &forwarder);
+        scanner::run_session(closing, [&] { closing.leave_program_mode(); });
+        m_port->close();
+    }
+    post([this, finish, failed, log = forwarder.take_log()] {
         m_running = false;
         Q_EMIT runningChanged(false);
-        finish(log);
+        finish(log, failed);
     });
 }
 

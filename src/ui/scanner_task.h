@@ -3,13 +3,16 @@
 // progress, the status line and log lines arrive as queued signals, messages and the
 // session's result are handed to the window thread in the order they were made, and the
 // result is applied there. Cancel is an atomic flag that the session checks before every
-// command (and the port checks while it waits). Callbacks whose receiver is gone are
-// dropped.
+// command and the port checks while it waits: a cancelled session ends within a wait
+// slice, then the task leaves program mode ("EPG") and closes the port. A session that
+// throws ends Stopped: its result says so (never a default that reads as done) and the
+// error's text is shown and logged. Callbacks whose receiver is gone are dropped.
 //
 // The task owns the port: it is made on the worker thread by the factory at the first
 // session and stays open from one session to the next (a connect opens it, the read or
 // send that follows uses it), until the task ends.
 #include "core/interfaces.h"
+#include "scanner/connect_session.h"
 #include "scanner/link.h"
 #include "ui/scanner_ports.h"
 
@@ -45,8 +48,9 @@ public:
 
     /// Runs `session` on the worker thread with a fresh link over the task's port, then
     /// `apply` with its result and the session's log on the window thread, unless
-    /// `receiver` is gone by then. One session at a time: a second while one runs is
-    /// refused (false).
+    /// `receiver` is gone by then. When the session throws, `apply` gets a result marked
+    /// stopped (`mark_stopped`). One session at a time: a second while one runs is refused
+    /// (false).
     template <typename Result>
     bool run(QObject* receiver, std::function<Result(scanner::Port&, scanner::Link&)> session,
         std::function<void(Result&, const std::vector<std::string>& log)> apply)
@@ -56,7 +60,21 @@ public:
             receiver,
             [session = std::move(session), result](
                 scanner::Port& port, scanner::Link& link) { *result = session(port, link); },
-            [apply = std::move(apply), result](const std::vector<std::string>& log) { apply(*result, log); });
+            [apply = std::move(apply), result](const std::vector<std::string>& log, bool failed) {
+                if (failed)
+                    mark_stopped(*result);
+                apply(*result, log);
+            });
+    }
+
+    /// What a result says when its session threw: a session end of Stopped, a connect
+    /// whose list stopped; a result without either is left as it is.
+    template <typename Result> static void mark_stopped(Result& result)
+    {
+        if constexpr (requires { result.end = scanner::SessionEnd::Stopped; })
+            result.end = scanner::SessionEnd::Stopped;
+        if constexpr (requires { result.outcome = scanner::ConnectOutcome::ListStopped; })
+            result.outcome = scanner::ConnectOutcome::ListStopped;
     }
 
     bool running() const { return m_running; }
@@ -77,7 +95,8 @@ Q_SIGNALS:
 
 private:
     using Work = std::function<void(scanner::Port&, scanner::Link&)>;
-    using Finish = std::function<void(const std::vector<std::string>&)>;
+    /// Called with the session's log, and whether it ended by an exception.
+    using Finish = std::function<void(const std::vector<std::string>&, bool)>;
     class Forwarder;
 
     bool start(QObject* receiver, Work work, Finish finish);

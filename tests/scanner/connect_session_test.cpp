@@ -192,9 +192,8 @@ TEST_F(ScannerConnect, BrokenRepliesAreAskedAgain)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(result.systems[static_cast<std::size_t>(i)].position, i + 1);
         EXPECT_EQ(result.systems[1].name, "Daytona");
-        // A garbled quick-key reply still has two fields: its value is taken as it came.
-        EXPECT_EQ(
-            result.systems[0].group_keys, fault == sim::FaultKind::Garbled ? "??????????" : "0000000000");
+        // A garbled quick-key reply is asked again like a broken record.
+        EXPECT_EQ(result.systems[0].group_keys, "0000000000");
         bool loop_timeout = std::find(fresh.observer.statuses.begin(), fresh.observer.statuses.end(),
                                 std::string(kLoopTimeout))
             != fresh.observer.statuses.end();
@@ -206,6 +205,42 @@ TEST_F(ScannerConnect, BrokenRepliesAreAskedAgain)
     ConnectResult result = connect();
     EXPECT_EQ(result.outcome, ConnectOutcome::ListStopped);
     EXPECT_EQ(rig.link.messages(), std::vector<std::string> { std::string(kBaudRateMessage) });
+}
+
+TEST_F(ScannerConnect, GroupQuickKeysAreAskedAgainAndNeverMadeUp)
+{
+    rig.scanner.handle("PRG");
+    rig.scanner.handle("QGL," + std::to_string(memory.race) + ",1200000000");
+    struct Case {
+        sim::FaultKind kind;
+        int times;
+        bool connected;
+        bool baud_message;
+    };
+    for (auto c :
+        { Case { sim::FaultKind::Err, 1, true, false }, Case { sim::FaultKind::Garbled, 2, true, false },
+            Case { sim::FaultKind::Ng, 1, true, false }, Case { sim::FaultKind::Err, -1, false, true },
+            Case { sim::FaultKind::NoReply, -1, false, false } }) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " x" + std::to_string(c.times));
+        SimRig fresh;
+        fresh.scanner = rig.scanner;
+        fresh.scanner.add_fault({ c.kind, "QGL", 1, c.times, {} });
+        ConnectResult result = connect_scanner(fresh.transport, kSettings, fresh.link);
+        if (c.connected) {
+            ASSERT_EQ(result.outcome, ConnectOutcome::Connected);
+            EXPECT_EQ(result.systems[1].group_keys, "1200000000");
+            EXPECT_TRUE(fresh.link.messages().empty());
+            continue;
+        }
+        EXPECT_EQ(result.outcome, ConnectOutcome::ListStopped);
+        const std::string text
+            = "The group quick keys of system \"Daytona\" could not be read from the scanner.";
+        std::vector<std::string> messages { text };
+        if (c.baud_message)
+            messages.insert(messages.begin(), std::string(kBaudRateMessage));
+        EXPECT_EQ(fresh.link.messages(), messages);
+        EXPECT_EQ(fresh.link.last_status(), text);
+    }
 }
 
 TEST_F(ScannerConnect, CancelStopsBetweenCommands)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <stdexcept>
 
 namespace kyn::scanner {
 namespace {
@@ -204,6 +205,45 @@ TEST(ScannerLinkWaits, CancelEndsTheSessionBeforeTheNextCommand)
     rig.transport.close();
     rig.cancel = false;
     EXPECT_EQ(run_session(rig.link, [&] { rig.link.fixed("SCT", 300ms); }), SessionEnd::Stopped);
+}
+
+TEST(ScannerLinkWaits, AReplyPastItsWaitIsNeverTakenForTheNextOne)
+{
+    // "ACC" answered 7 s late: the wait of 6 s ends without it, and the next "ACC" gets the
+    // index made for it, not the late one.
+    SimRig rig;
+    rig.link.enter_program_mode();
+    const int system = rig.scanner.create_system("CNV");
+    const int group = rig.scanner.create_group(system);
+    rig.scanner.add_fault({ sim::FaultKind::Late, "ACC", 0, 1, 7000ms });
+    const std::string command = "ACC," + std::to_string(group);
+    EXPECT_FALSE(rig.link.polled(command, "ACC", 6000ms).complete);
+    EXPECT_TRUE(rig.link.out_of_step());
+    const Reply second = rig.link.polled(command, "ACC", 6000ms);
+    EXPECT_EQ(second.text, "ACC," + std::to_string(rig.scanner.children(group).back()));
+    EXPECT_EQ(rig.scanner.children(group).size(), 2u);
+    EXPECT_FALSE(rig.link.out_of_step());
+
+    // A scanner that stays silent: nothing more is written while the line is out of step.
+    rig.scanner.add_fault({ sim::FaultKind::NoReply, "", 0, -1, {} });
+    EXPECT_TRUE(rig.link.polled(command, "ACC", 6000ms).silent);
+    const std::size_t before = rig.transport.written().size();
+    EXPECT_TRUE(rig.link.polled(command, "ACC", 6000ms).silent);
+    EXPECT_EQ(rig.transport.written().substr(before), "MDL\r");
+    EXPECT_EQ(rig.scanner.children(group).size(), 2u);
+}
+
+TEST(ScannerLinkWaits, AnExceptionInASessionEndsItStoppedAndSaysWhy)
+{
+    SimRig rig;
+    const SessionEnd end = run_session(rig.link, [&] {
+        rig.link.fixed("MDL", 1000ms);
+        throw std::length_error("vector too long");
+    });
+    EXPECT_EQ(end, SessionEnd::Stopped);
+    const std::string text = std::string(kSessionError) + "vector too long";
+    EXPECT_EQ(rig.link.messages(), std::vector<std::string> { text });
+    EXPECT_EQ(rig.link.log_lines().back(), "message: " + text);
 }
 
 } // namespace

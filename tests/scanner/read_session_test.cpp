@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace kyn::scanner {
 namespace {
 
@@ -259,6 +261,122 @@ TEST_F(ScannerRead, ARecordThatNeverAnswersRightStopsTheReadAndKeepsWholeSystems
             messages.emplace_back(kBaudRateMessage);
         messages.push_back(left_out_message(left_out));
         EXPECT_EQ(broken.rig.link.messages(), messages);
+    }
+}
+
+/// "Metro" (trunked): two trunk frequencies when asked, talk-group groups "Police" (two
+/// talk groups) and "Fire" (one).
+void fill_metro(sim::SimScanner& scanner, bool trunk_frequencies)
+{
+    const int metro = scanner.create_system("M82S");
+    scanner.write_values(metro, { "Metro", ".", "0", "0", "0", "2", "0", "0" });
+    const int police = scanner.create_group(metro);
+    scanner.write_values(police, { "Police", ".", "0" });
+    scanner.write_values(scanner.create_member(police), { "Dispatch", "121", "0", "0" });
+    scanner.write_values(scanner.create_member(police), { "Tac", "122", "0", "0" });
+    const int fire = scanner.create_group(metro);
+    scanner.write_values(fire, { "Fire", ".", "0" });
+    scanner.write_values(scanner.create_member(fire), { "Fire", "300", "0", "0" });
+    if (trunk_frequencies)
+        for (const char* freq : { "08510125", "08520125" })
+            scanner.write_values(scanner.create_member(scanner.children(metro).front()), { freq, "1" });
+}
+
+TEST(ScannerReadTrunked, TrunkFrequenciesWhereverTheScannerKeepsThem)
+{
+    struct Case {
+        sim::TrunkForm form;
+        bool trunk_frequencies;
+        std::optional<sim::Fault> fault; ///< strikes once: a refusal that is not the answer
+    };
+    const Case cases[] = {
+        { sim::TrunkForm::OwnGroup, true, {} },
+        { sim::TrunkForm::UnmarkedGroup, true, {} },
+        { sim::TrunkForm::FirstGroupIndex, true, {} },
+        { sim::TrunkForm::OwnGroup, false, {} },
+        { sim::TrunkForm::FirstGroupIndex, false, {} },
+        { sim::TrunkForm::UnmarkedGroup, true, sim::Fault { sim::FaultKind::Err, "TFQ", 0, 1, {} } },
+        { sim::TrunkForm::FirstGroupIndex, true, sim::Fault { sim::FaultKind::Err, "TIN", 0, 1, {} } },
+        { sim::TrunkForm::FirstGroupIndex, false, sim::Fault { sim::FaultKind::Err, "TIN", 0, 1, {} } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("form " + std::to_string(static_cast<int>(c.form))
+            + (c.trunk_frequencies ? ", with" : ", without") + " trunk frequencies"
+            + (c.fault ? ", a refusal" : ""));
+        ConnectedSim sim;
+        fill_metro(sim.rig.scanner, c.trunk_frequencies);
+        sim.rig.scanner.set_trunk_form(c.form);
+        sim.connect();
+        if (c.fault)
+            sim.rig.scanner.add_fault(*c.fault);
+        test::WorkspaceInTemp space;
+        ReadResult result = read_systems(
+            sim.rig.link, make_read_request(space.ws, ReadMode::ReplaceAll, sim.list.systems, {}));
+        ASSERT_EQ(result.end, SessionEnd::Done);
+        EXPECT_TRUE(sim.rig.link.messages().empty());
+        ASSERT_EQ(result.systems.size(), 1u);
+        const ReadSystem& metro = result.systems[0];
+        std::vector<TrunkRow> trunk;
+        if (c.trunk_frequencies)
+            trunk = { { "0851.0125", "", "1" }, { "0852.0125", "", "1" } };
+        EXPECT_EQ(metro.trunk_rows, trunk);
+        ASSERT_EQ(metro.groups.size(), 2u) << "only groups of talk groups are listed";
+        EXPECT_EQ(metro.groups[0].name, "Police");
+        ASSERT_EQ(metro.groups[0].records.size(), 2u);
+        EXPECT_EQ(metro.groups[0].records[1][0], "122");
+        EXPECT_EQ(metro.groups[1].name, "Fire");
+        EXPECT_EQ(metro.groups[1].records.size(), 1u);
+    }
+}
+
+TEST_F(ScannerRead, GarbledNumbersAreBrokenReplies)
+{
+    // The index or frequency each reply carries, with a junk byte in it, once at each
+    // command word of the read and of the connect before it.
+    for (const char* word : { "SIH", "SIN", "GIN", "CIN", "TIN", "TFQ" }) {
+        SCOPED_TRACE(word);
+        ConnectedSim faulty;
+        test::fill_sample(faulty.rig.scanner);
+        faulty.rig.scanner.add_fault({ sim::FaultKind::GarbledNumber, word, 0, 1, {} });
+        test::WorkspaceInTemp space;
+        ReadResult got = test::read_into(space.ws, faulty, ReadMode::ReplaceAll);
+        ASSERT_EQ(got.end, SessionEnd::Done);
+        ASSERT_EQ(space.ws.tree().systems_in_tree_order(), (std::vector<int> { 1, 2, 3 }));
+        ConnectedSim clean;
+        test::fill_sample(clean.rig.scanner);
+        test::WorkspaceInTemp expected;
+        test::read_into(expected.ws, clean, ReadMode::ReplaceAll);
+        for (int n = 1; n <= 3; ++n)
+            test::expect_same_systems(expected, space, n, n);
+        EXPECT_EQ(
+            count_of(faulty.rig.transport.written(), word), count_of(clean.rig.transport.written(), word) + 1)
+            << "the broken reply's query is asked once more";
+    }
+}
+
+TEST_F(ScannerRead, ALateReplyIsNeverTakenForTheNextQuerysAnswer)
+{
+    // Each record reply, in turn, comes a second after its watchdog and receive limit: the
+    // read holds exactly what the scanner does all the same.
+    ConnectedSim clean;
+    test::fill_sample(clean.rig.scanner);
+    test::WorkspaceInTemp expected;
+    test::read_into(expected.ws, clean, ReadMode::ReplaceAll);
+    const LinkTiming timing;
+    const auto late = timing.watchdog + timing.receive_limit + std::chrono::seconds(1);
+    for (const char* word : { "SIN", "GIN", "CIN", "TIN", "TFQ" }) {
+        for (int skip : { 0, 1 }) {
+            SCOPED_TRACE(std::string(word) + " " + std::to_string(skip));
+            ConnectedSim faulty;
+            test::fill_sample(faulty.rig.scanner);
+            faulty.rig.scanner.add_fault({ sim::FaultKind::Late, word, skip, 1, late });
+            test::WorkspaceInTemp space;
+            ReadResult got = test::read_into(space.ws, faulty, ReadMode::ReplaceAll);
+            ASSERT_EQ(got.end, SessionEnd::Done);
+            ASSERT_EQ(space.ws.tree().systems_in_tree_order(), (std::vector<int> { 1, 2, 3 }));
+            for (int n = 1; n <= 3; ++n)
+                test::expect_same_systems(expected, space, n, n);
+        }
     }
 }
 

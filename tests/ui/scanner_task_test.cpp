@@ -1,7 +1,10 @@
 // The worker that runs scanner sessions for a window: messages and results reach the
 // window thread in order and one at a time, a cancel ends a session that would run on,
 // and a result whose window is gone is dropped.
+#include "scanner/connect_session.h"
 #include "scanner/link.h"
+#include "scanner/read_session.h"
+#include "scanner/sim/sim_scanner.h"
 #include "support/temp_dir.h"
 
 #include "ui/scanner_ports.h"
@@ -11,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,7 +96,9 @@ TEST_F(ScannerTaskTest, CancelEndsASessionAndItsMessagesAreDropped)
         },
         [&](int&, const std::vector<std::string>& log) {
             applied = true;
-            EXPECT_EQ(log.back(), "session ended: cancelled");
+            const auto ended = std::find(log.begin(), log.end(), "session ended: cancelled");
+            ASSERT_NE(ended, log.end());
+            EXPECT_NE(std::find(ended, log.end(), "EPG"), log.end()) << "program mode is left";
         }));
     QTest::qWait(100);
     task->cancel();
@@ -99,6 +107,58 @@ TEST_F(ScannerTaskTest, CancelEndsASessionAndItsMessagesAreDropped)
     const int before = messages;
     QTest::qWait(50);
     EXPECT_EQ(messages, before) << "nothing of the cancelled session is shown afterwards";
+}
+
+TEST_F(ScannerTaskTest, CancelEndsTheWaitAtOnceLeavesProgramModeAndClosesThePort)
+{
+    // The second system's query is never answered: the list read sits in a 5 s watchdog.
+    ports.with_simulated([](scanner::sim::SimScanner& sim) {
+        sim.add_fault({ scanner::sim::FaultKind::NoReply, "SIN", 1, -1, {} });
+    });
+    scanner::SerialSettings simulated;
+    simulated.device = std::string(kSimulatedDevice);
+    QObject receiver;
+    scanner::ConnectOutcome outcome = scanner::ConnectOutcome::Connected;
+    ASSERT_TRUE(task->run<scanner::ConnectResult>(
+        &receiver,
+        [simulated](scanner::Port& port, scanner::Link& link) {
+            return scanner::connect_scanner(port, simulated, link);
+        },
+        [&](scanner::ConnectResult& result, const std::vector<std::string>&) { outcome = result.outcome; }));
+    QTest::qWait(500);
+    const auto cancelled_at = std::chrono::steady_clock::now();
+    task->cancel();
+    ASSERT_TRUE(wait_idle());
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled_at, 1s) << "not the rest of the watchdog";
+    EXPECT_EQ(outcome, scanner::ConnectOutcome::Cancelled);
+    ports.with_simulated([](scanner::sim::SimScanner& sim) { EXPECT_FALSE(sim.program_mode()); });
+
+    bool open = true;
+    ASSERT_TRUE(task->run<int>(
+        &receiver, [&](scanner::Port& port, scanner::Link&) { return port.is_open() ? 1 : 0; },
+        [&](int& result, const std::vector<std::string>&) { open = result == 1; }));
+    ASSERT_TRUE(wait_idle());
+    EXPECT_FALSE(open) << "the port was closed";
+}
+
+TEST_F(ScannerTaskTest, ASessionThatThrowsEndsStoppedAndSaysWhy)
+{
+    std::vector<std::string> shown;
+    task->set_message_handler([&](const std::string& text) { shown.push_back(text); });
+    QObject receiver;
+    std::optional<scanner::ReadResult> applied;
+    std::vector<std::string> logged;
+    ASSERT_TRUE(task->run<scanner::ReadResult>(
+        &receiver,
+        [](scanner::Port&, scanner::Link&) -> scanner::ReadResult { throw std::runtime_error("disk full"); },
+        [&](scanner::ReadResult& result, const std::vector<std::string>& log) {
+            applied = result;
+            logged = log;
+        }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.has_value(); }, 10000));
+    EXPECT_EQ(applied->end, scanner::SessionEnd::Stopped) << "never the default that reads as done";
+    EXPECT_EQ(shown, std::vector<std::string> { std::string(scanner::kSessionError) + "disk full" });
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "session ended: disk full"), logged.end());
 }
 
 TEST_F(ScannerTaskTest, AResultWhoseReceiverIsGoneIsDropped)

@@ -242,6 +242,33 @@ std::string garbled(const std::string& reply, std::size_t keep)
     return out;
 }
 
+/// The field of a reply that a garbled-number fault breaks: the index or frequency it
+/// carries (for the chains, the one the walk goes on with).
+int number_field(std::string_view word)
+{
+    static const std::map<std::string_view, int> fields { { "SIH", 1 }, { "SCT", 1 }, { "MEM", 1 },
+        { "SIN", 11 }, { "GIN", 6 }, { "CIN", 2 }, { "TIN", 8 }, { "TFQ", 1 }, { "GLF", 1 }, { "CSY", 1 },
+        { "AGC", 1 }, { "AGT", 1 }, { "ACC", 1 }, { "ACT", 1 }, { "ATF", 1 }, { "QGL", 1 }, { "QSL", 1 } };
+    auto it = fields.find(word);
+    return it == fields.end() ? -1 : it->second;
+}
+
+/// `reply` with a junk byte before the last character of its number field ("SIH,10"
+/// becomes "SIH,1\xf20", "SIN,...,5,..." "\xf25"); a reply without that field (a write's
+/// "OK") as it is.
+std::string garbled_number(const std::string& reply, std::string_view word)
+{
+    auto fields = split(reply);
+    const int n = number_field(word);
+    if (n < 1 || static_cast<std::size_t>(n) >= fields.size() || fields[static_cast<std::size_t>(n)].empty()
+        || fields[static_cast<std::size_t>(n)] == "OK" || fields[static_cast<std::size_t>(n)] == "ERR")
+        return reply;
+    std::string& number = fields[static_cast<std::size_t>(n)];
+    number.insert(number.size() - 1, 1, '\xf2');
+    std::vector<std::string> values(fields.begin() + 1, fields.end());
+    return join(fields[0], values);
+}
+
 } // namespace
 
 SimScanner::SimScanner(int capacity)
@@ -478,6 +505,8 @@ Response SimScanner::handle(std::string_view command)
         return { reply.substr(0, reply.size() / 2), {} };
     if (fault == FaultKind::Garbled)
         return { garbled(reply, word.size() + 1) + "\r", {} };
+    if (fault == FaultKind::GarbledNumber)
+        return { garbled_number(reply, word) + "\r", {} };
     return { reply + "\r", fault == FaultKind::Late ? delay : std::chrono::milliseconds {} };
 }
 
@@ -526,6 +555,10 @@ std::string SimScanner::execute(std::string_view word, const std::vector<std::st
         static const std::map<std::string, RecordKind> kinds { { "SIN", RecordKind::System },
             { "GIN", RecordKind::Group }, { "CIN", RecordKind::Channel }, { "TIN", RecordKind::TalkGroup },
             { "TFQ", RecordKind::TrunkFrequency } };
+        if (w == "TFQ" && args == 1 && index) {
+            const int answered = trunk_frequency_record(*index);
+            return answered > 0 ? read_reply(w, answered) : err;
+        }
         if (!record_of(kinds.at(w)))
             return err;
         if (args == 1)
@@ -621,17 +654,65 @@ std::string SimScanner::execute(std::string_view word, const std::vector<std::st
     return settings_command(w, fields);
 }
 
+int SimScanner::trunk_group(int system) const
+{
+    const Record* s = record(system);
+    if (!s || s->kind != RecordKind::System || is_channel_system(s->values[sys_value::type]))
+        return -1;
+    for (int g : children(system))
+        if (m_records.at(g).values[group_value::type] == "F")
+            return g;
+    return -1;
+}
+
+int SimScanner::first_talk_group_group(int system) const
+{
+    for (int g : children(system))
+        if (m_records.at(g).values[group_value::type] == "T")
+            return g;
+    return -1;
+}
+
+int SimScanner::trunk_frequency_record(int index) const
+{
+    const Record* r = record(index);
+    if (r && r->kind == RecordKind::TrunkFrequency)
+        return index;
+    if (m_trunk_form != TrunkForm::FirstGroupIndex || !r || r->kind != RecordKind::TalkGroup)
+        return -1;
+    const Record& group = m_records.at(r->parent);
+    if (group.head != index || first_talk_group_group(group.parent) != r->parent)
+        return -1;
+    const int trunk = trunk_group(group.parent);
+    return trunk > 0 ? m_records.at(trunk).head : -1;
+}
+
 std::string SimScanner::read_reply(std::string_view word, int index) const
 {
     const Record& r = m_records.at(index);
     std::vector<std::string> out(r.values.begin(), r.values.end());
     if (r.kind == RecordKind::System)
         out.pop_back(); // the group quick keys are read with "QGL"
-    out.push_back(std::to_string(r.prev));
+    if (r.kind == RecordKind::Group && out[group_value::type] == "F" && m_trunk_form != TrunkForm::OwnGroup)
+        out[group_value::type] = "T";
+    int prev = r.prev;
+    int head = r.head;
+    int tail = r.tail;
+    if (m_trunk_form == TrunkForm::FirstGroupIndex) {
+        // The trunk frequency group is out of the group chain.
+        if (r.kind == RecordKind::System && trunk_group(index) > 0) {
+            head = first_talk_group_group(index);
+            if (tail == trunk_group(index))
+                tail = -1;
+        } else if (r.kind == RecordKind::Group && r.prev > 0 && r.prev == trunk_group(r.parent)) {
+            prev = -1;
+        }
+    }
+    out.push_back(std::to_string(prev));
     out.push_back(std::to_string(r.next));
     if (r.kind == RecordKind::System) {
-        out.push_back(std::to_string(r.head));
-        out.push_back(std::to_string(r.tail));
+        out.push_back(std::to_string(head));
+        out.push_back(std::to_string(tail));
     } else if (r.kind == RecordKind::Group) {
         out.push_back(std::to_string(r.parent));
         out.push_back(std::to_string(r.head));

@@ -24,7 +24,10 @@
 //   TIN,name,id,lockout,priority,alert,alert level,prev,next,group
 //   TFQ,freq,lcn,prev,next,group
 // A trunked system's head group is its "F" group, whose head is the first trunk frequency;
-// its talk-group groups follow it in the group chain.
+// its talk-group groups follow it in the group chain. The "F" letter is this simulation's
+// own: `set_trunk_form` makes it answer as a scanner may that keeps the trunk frequencies
+// in a group answered like the talk-group groups, or in a list of their own that "TFQ"
+// reaches from the first record index of the first talk-group group.
 //
 // Writes: SIN,index,name,quick key,hold,lockout,att,delay,data skip,alert;
 // GIN,index,name,quick key,lockout; CIN,index,name,freq,step,mode,tone,tone lockout,
@@ -38,9 +41,11 @@
 // frequencies); BLT, BSV, KBP, PRI, OMS, CNT, CLC, CSG, SCO, CSP,range: read without
 // fields, set with them ("OK").
 //
-// Faults a test switches on: no reply (the command is lost), a late reply, a reply cut
-// in the middle (no CR ever follows), a garbled reply (the values turned to "?"), "ERR"
-// or "NG" for a command, and full memory.
+// Faults a test switches on: no reply (the command is lost), a late reply (by any delay,
+// past the link's watchdog too: the replies after it queue behind it, as on the line), a
+// reply cut in the middle (no CR ever follows), a garbled reply (the values turned to
+// "?"), a garbled number (a junk byte inside the index or frequency the reply carries:
+// "SIH,1\xf20"), "ERR" or "NG" for a command, and full memory.
 #include <chrono>
 #include <functional>
 #include <map>
@@ -87,7 +92,16 @@ namespace tfq_value {
 inline constexpr int freq = 0, lcn = 1, count = 2;
 }
 
-enum class FaultKind { NoReply, Late, Cut, Garbled, Err, Ng };
+enum class FaultKind { NoReply, Late, Cut, Garbled, GarbledNumber, Err, Ng };
+
+/// Where a trunked system's trunk frequencies are, as its replies show it.
+enum class TrunkForm {
+    OwnGroup, ///< the head group, answered with the type "F"
+    UnmarkedGroup, ///< the head group, answered with the type "T" like the talk-group groups
+    /// Not in the group chain: the system's head is its first talk-group group, and "TFQ"
+    /// with that group's first record index answers the first trunk frequency.
+    FirstGroupIndex,
+};
 
 /// A fault on the commands whose word is `word` ("" for every command).
 struct Fault {
@@ -149,6 +163,7 @@ public:
     void clear_faults() { m_faults.clear(); }
     /// Every create command answers "-1" while set.
     void set_memory_full(bool full) { m_memory_full = full; }
+    void set_trunk_form(TrunkForm form) { m_trunk_form = form; }
 
     // -- Persistence ------------------------------------------------------------------------------
     /// The whole memory, settings and lockout list as text (see `load`).
@@ -175,6 +190,13 @@ private:
     void unlink(int index);
     void free_tree(int index);
     std::string read_reply(std::string_view word, int index) const;
+    /// A trunked system's trunk frequency group; -1 for none.
+    int trunk_group(int system) const;
+    /// The first talk-group group of a trunked system; -1 for none.
+    int first_talk_group_group(int system) const;
+    /// The record "TFQ" with `index` answers: the index itself, or in the FirstGroupIndex
+    /// form the first trunk frequency for the first record of the first talk-group group.
+    int trunk_frequency_record(int index) const;
     std::string settings_command(std::string_view word, const std::vector<std::string>& fields);
     void default_settings();
 
@@ -192,6 +214,7 @@ private:
     std::string m_firmware = "Version 1.02.01";
     bool m_program_mode = false;
     bool m_memory_full = false;
+    TrunkForm m_trunk_form = TrunkForm::OwnGroup;
     bool m_changed = false;
     std::vector<ActiveFault> m_faults;
     std::function<void()> m_on_left;
