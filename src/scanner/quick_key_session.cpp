@@ -5,6 +5,9 @@
 namespace kyn::scanner {
 namespace {
 
+/// How often "QSL" is asked (or written) while the scanner's reply is broken or a refusal.
+constexpr int kStatusTries = 3;
+
 template <typename Steps>
 QuickKeyStatusResult exchange(Port& port, const SerialSettings& settings, Link& link, Steps steps)
 {
@@ -22,10 +25,16 @@ QuickKeyStatusResult exchange(Port& port, const SerialSettings& settings, Link& 
 QuickKeyStatusResult read_quick_key_status(Port& port, const SerialSettings& settings, Link& link)
 {
     return exchange(port, settings, link, [&](QuickKeyStatusResult& result) {
-        const Reply reply = link.fixed("QSL", link.timing().settings_program_step);
-        result.status = SystemQuickKeyStatus::from_reply(reply.text);
-        if (!result.status)
-            link.log("the status reply is not ten blocks of ten digits: " + reply.text);
+        for (int attempt = 1; attempt <= kStatusTries && !result.status; ++attempt) {
+            const Reply reply = link.fixed("QSL", link.timing().settings_program_step);
+            result.status = SystemQuickKeyStatus::from_reply(reply.text);
+            if (!result.status)
+                link.log("the status reply is not ten blocks of ten digits: " + reply.text);
+        }
+        if (!result.status) {
+            link.message(std::string(kStatusNotRead));
+            link.stop("the status was not read");
+        }
     });
 }
 
@@ -33,8 +42,16 @@ QuickKeyStatusResult send_quick_key_status(
     Port& port, const SerialSettings& settings, Link& link, const SystemQuickKeyStatus& status)
 {
     return exchange(port, settings, link, [&](QuickKeyStatusResult& result) {
-        link.fixed("QSL," + conv::system_status_blocks(status.text()), link.timing().status_query);
-        result.status = status;
+        const std::string command = "QSL," + conv::system_status_blocks(status.text());
+        for (int attempt = 1; attempt <= kStatusTries; ++attempt) {
+            const Reply reply = link.fixed(command, link.timing().status_query);
+            if (reply.complete && !reply.contains("ERR") && !reply.contains("NG")) {
+                result.status = status;
+                return;
+            }
+        }
+        link.message(std::string(kStatusNotStored));
+        link.stop("the status was not stored");
     });
 }
 

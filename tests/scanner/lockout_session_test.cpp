@@ -163,9 +163,27 @@ TEST(ScannerQuickKeyStatus, ReadAndSendTheStatusString)
     EXPECT_EQ(rig.scanner.quick_key_status(), "212222222" + std::string(91, '1'));
     EXPECT_EQ(rig.transport.written().substr(rig.transport.written().size() - 4), "EPG\r");
 
-    // A reply that is not ten blocks of ten digits changes nothing.
+    // A reply that is not ten blocks of ten digits is asked again; one that stays broken
+    // changes nothing and says so. A refused status is written again, then said so.
     rig.scanner.add_fault({ sim::FaultKind::Garbled, "QSL", 0, 1, {} });
-    EXPECT_FALSE(read_quick_key_status(rig.transport, kSimSettings, rig.link).status);
+    read = read_quick_key_status(rig.transport, kSimSettings, rig.link);
+    ASSERT_TRUE(read.status);
+    EXPECT_EQ(read.status->text(), rig.scanner.quick_key_status());
+    EXPECT_TRUE(rig.link.messages().empty());
+    rig.scanner.add_fault({ sim::FaultKind::GarbledNumber, "QSL", 0, -1, {} });
+    read = read_quick_key_status(rig.transport, kSimSettings, rig.link);
+    EXPECT_EQ(read.end, SessionEnd::Stopped);
+    EXPECT_FALSE(read.status);
+    EXPECT_EQ(rig.link.messages(), std::vector<std::string> { std::string(kStatusNotRead) });
+    rig.scanner.clear_faults();
+    rig.scanner.add_fault({ sim::FaultKind::Err, "QSL", 0, -1, {} });
+    boxes.set_ticked(3, true);
+    sent = send_quick_key_status(rig.transport, kSimSettings, rig.link, boxes.status());
+    EXPECT_EQ(sent.end, SessionEnd::Stopped);
+    EXPECT_EQ(rig.scanner.quick_key_status(), "212222222" + std::string(91, '1'));
+    EXPECT_EQ(rig.link.messages().back(), kStatusNotStored);
+    EXPECT_FALSE(rig.scanner.program_mode());
+    rig.scanner.clear_faults();
 
     SimRig missing;
     missing.transport.fail_open({ OpenError::Busy, kPortBusyCode, "test" });
