@@ -2,7 +2,9 @@
 //   kyn230e-cli info FILE.mem        what a system file holds
 //   kyn230e-cli convert IN.mem OUT.mem   rewrites any accepted version as the current one
 //   kyn230e-cli check FILE.mem [-o OUT.mem]   the data check of every group in use
+//   kyn230e-cli profile FILE.pfl [--json]   the systems a profile lists
 #include "core/edition.h"
+#include "core/profile_file.h"
 #include "core/system_file.h"
 #include "core/system_kind.h"
 #include "core/text.h"
@@ -30,6 +32,7 @@ constexpr int kExitCannotWrite = 1;
 const char* const kUsage = "usage: kyn230e-cli info FILE.mem\n"
                            "       kyn230e-cli convert IN.mem OUT.mem\n"
                            "       kyn230e-cli check FILE.mem [-o OUT.mem]\n"
+                           "       kyn230e-cli profile FILE.pfl [--json]\n"
                            "       kyn230e-cli --help | --version\n"
                            "\n"
                            "  info     prints the system's name, type, kind and the groups in use with\n"
@@ -38,11 +41,15 @@ const char* const kUsage = "usage: kyn230e-cli info FILE.mem\n"
                            "           writes it in the current version\n"
                            "  check    runs the data check on every group in use and prints each cell\n"
                            "           it changes; with -o writes the checked system to OUT.mem\n"
+                           "  profile  prints each system the profile lists, in order, with its name,\n"
+                           "           kind and channel count (or \"Not found: PATH\"), then the data\n"
+                           "           folder; --json prints the same as JSON\n"
                            "\n"
                            "exit status: 0 done, 1 the output could not be written, 2 the input is\n"
                            "missing or not a system file, 64 bad usage; check: 0 nothing changed,\n"
                            "1 something changed, 2 the input is unreadable, 3 OUT.mem or the work\n"
-                           "folder could not be written\n";
+                           "folder could not be written; profile: 2 also when a listed system is\n"
+                           "missing or not a system file\n";
 
 /// A private work area for the work file of the one system a command reads, removed
 /// when the command ends.
@@ -122,6 +129,16 @@ int read_input(const std::string& path, kyn::SystemRecord& system, const WorkAre
     return kExitBadInput;
 }
 
+/// The channels of a group: its rows with column 1 filled.
+int channel_count(const kyn::GroupGrid& grid)
+{
+    int channels = 0;
+    for (int r = 1; r <= grid.slots(); ++r)
+        if (!grid.cell(r, 1).empty())
+            ++channels;
+    return channels;
+}
+
 int info(const std::string& path)
 {
     WorkArea area;
@@ -142,11 +159,7 @@ int info(const std::string& path)
     for (int g = 1; g <= kyn::group_count(kind); ++g) {
         if (!grids->tab_visible(g))
             continue;
-        const auto& grid = grids->group(g);
-        int channels = 0;
-        for (int r = 1; r <= grid.slots(); ++r)
-            if (!grid.cell(r, 1).empty())
-                ++channels;
+        const int channels = channel_count(grids->group(g));
         std::cout << "group " << g << ": "
                   << system->groups[static_cast<std::size_t>(g)][kyn::group_field::name] << " (" << channels
                   << (channels == 1 ? " channel" : " channels") << ")\n";
@@ -198,6 +211,108 @@ int check(const std::string& in, const std::string* out)
     return changes.empty() ? 0 : kCheckChanged;
 }
 
+/// A JSON string: quotes, backslashes and control characters escaped.
+std::string json_string(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+/// One system a profile lists, as read from its file.
+struct ListedSystem {
+    std::string path;
+    kyn::ReadStatus status = kyn::ReadStatus::Missing;
+    std::string name;
+    kyn::SystemKind kind = kyn::SystemKind::Conventional;
+    int channels = 0;
+};
+
+int profile(const std::string& path, bool json)
+{
+    const auto read = kyn::read_profile_file(path);
+    if (!read) {
+        if (read.error_line == 0)
+            std::cerr << "Not found: " << path << "\n";
+        else
+            std::cerr << "kyn230e-cli: " << path << ": " << read.error << "\n";
+        return kExitBadInput;
+    }
+    WorkArea area;
+    if (!area.ok()) {
+        std::cerr << "kyn230e-cli: cannot make a temporary work folder\n";
+        return kExitCannotWrite;
+    }
+    std::vector<ListedSystem> listed;
+    auto grids = std::make_unique<kyn::EditorGrids>();
+    bool all_found = true;
+    for (const auto& file : read.contents.systems) {
+        ListedSystem entry;
+        entry.path = file;
+        auto system = std::make_unique<kyn::SystemRecord>();
+        entry.status = kyn::read_system_file(file, *system, area.work_file()).status;
+        if (entry.status == kyn::ReadStatus::WorkFileFailed) {
+            std::cerr << "kyn230e-cli: cannot write the work file " << area.work_file().string() << "\n";
+            return kExitCannotWrite;
+        }
+        if (entry.status == kyn::ReadStatus::Ok) {
+            entry.name = system->name();
+            entry.kind = system->kind();
+            grids->switch_kind(entry.kind);
+            grids->clear_cells();
+            if (kyn::load_work_file(area.work_file(), *grids, *system))
+                for (int g = 1; g <= kyn::group_count(entry.kind); ++g)
+                    if (grids->tab_visible(g))
+                        entry.channels += channel_count(grids->group(g));
+        }
+        all_found = all_found && entry.status == kyn::ReadStatus::Ok;
+        listed.push_back(std::move(entry));
+    }
+    const auto& folder = read.contents.data_folder;
+    if (json) {
+        std::cout << "{\"profile\":" << json_string(path) << ",\"systems\":[";
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            const auto& e = listed[i];
+            std::cout << (i ? "," : "") << "{\"index\":" << i + 1 << ",\"path\":" << json_string(e.path);
+            if (e.status == kyn::ReadStatus::Ok)
+                std::cout << ",\"found\":true,\"name\":" << json_string(kyn::cp1252_to_utf8(e.name))
+                          << ",\"kind\":" << json_string(kind_word(e.kind)) << ",\"channels\":" << e.channels;
+            else
+                std::cout << ",\"found\":false,\"error\":"
+                          << json_string(e.status == kyn::ReadStatus::Missing ? "Not found"
+                                                                              : kyn::kNotCompatibleMessage);
+            std::cout << "}";
+        }
+        std::cout << "],\"data_folder\":" << (folder ? json_string(*folder) : "null") << "}\n";
+    } else {
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            const auto& e = listed[i];
+            if (e.status == kyn::ReadStatus::Missing)
+                std::cout << "Not found: " << e.path << "\n";
+            else if (e.status != kyn::ReadStatus::Ok)
+                std::cout << kyn::kNotCompatibleMessage << ": " << e.path << "\n";
+            else
+                std::cout << "system " << i + 1 << ": " << e.name << " (" << kind_word(e.kind) << ", "
+                          << e.channels << (e.channels == 1 ? " channel" : " channels") << ") " << e.path
+                          << "\n";
+        }
+        std::cout << "data folder: " << folder.value_or("none") << "\n";
+    }
+    return all_found ? 0 : kExitBadInput;
+}
+
 int usage_error()
 {
     std::cerr << kUsage;
@@ -228,5 +343,9 @@ int main(int argc, char** argv)
         return check(args[1], nullptr);
     if (command == "check" && args.size() == 4 && args[2] == "-o")
         return check(args[1], &args[3]);
+    if (command == "profile" && args.size() == 2)
+        return profile(args[1], false);
+    if (command == "profile" && args.size() == 3 && args[2] == "--json")
+        return profile(args[1], true);
     return usage_error();
 }

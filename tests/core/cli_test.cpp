@@ -144,5 +144,55 @@ TEST_F(CliTest, MissingOrForeignInputExitsWith2)
     EXPECT_TRUE(tmp_empty());
 }
 
+TEST_F(CliTest, ProfileListsItsSystemsInOrderAndTheDataFolder)
+{
+    auto police = std::make_unique<SystemRecord>();
+    police->params[param::name] = "Police";
+    police->params[param::kind] = "1";
+    police->groups[1][group_field::name] = "Dispatch";
+    police->groups[1][group_field::in_use] = "1";
+    std::vector<std::string> counts(20, "0");
+    counts[0] = "2";
+    const std::vector<std::string> work { record_line("C", std::vector<std::string>(20, "10")),
+        record_line("C", counts),
+        record_line("CHN", { "155.1000", "Tac", "", "", "", "", "", "", "", "", "", "" }),
+        record_line("CHN", { "155.2000", "Ops", "", "", "", "", "", "", "", "", "", "" }) };
+    ASSERT_TRUE(write_system_file(dir / "police.mem", *police, work));
+    auto track = std::make_unique<SystemRecord>();
+    track->params[param::name] = "Track \"A\"";
+    track->params[param::kind] = "3";
+    ASSERT_TRUE(write_system_file(dir / "track.mem", *track, {}));
+
+    const std::string p = (dir / "police.mem").string(), t = (dir / "track.mem").string(),
+                      gone = (dir / "gone.mem").string();
+    test::write_bytes(dir / "home.pfl",
+        join_crlf({ "KYN396 PRF V1.01", p, gone, "", t, "DATADIR#:/home/u/scan", "SYSQKEYS#:111" }));
+    const auto text = run({ "profile", (dir / "home.pfl").string() });
+    EXPECT_EQ(text.status, 2) << "a listed system is missing";
+    EXPECT_EQ(text.out,
+        "system 1: Police (conventional, 2 channels) " + p + "\nNot found: " + gone
+            + "\nsystem 3: Track _A_ (race, 0 channels) " + t + "\ndata folder: /home/u/scan\n");
+
+    const auto json = run({ "profile", (dir / "home.pfl").string(), "--json" });
+    EXPECT_EQ(json.status, 2);
+    EXPECT_EQ(json.out,
+        "{\"profile\":\"" + (dir / "home.pfl").string() + "\",\"systems\":[{\"index\":1,\"path\":\"" + p
+            + "\",\"found\":true,\"name\":\"Police\",\"kind\":\"conventional\",\"channels\":2},{\"index\":2,"
+              "\"path\":\""
+            + gone + "\",\"found\":false,\"error\":\"Not found\"},{\"index\":3,\"path\":\"" + t
+            + "\",\"found\":true,\"name\":\"Track "
+              "_A_\",\"kind\":\"race\",\"channels\":0}],\"data_folder\":\"/home/u/scan\"}\n");
+
+    test::write_bytes(dir / "ok.pfl", join_crlf({ "h", p, "DATADIR#:" }));
+    const auto ok = run({ "profile", (dir / "ok.pfl").string() });
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_TRUE(ok.out.ends_with("data folder: none\n")) << ok.out;
+
+    const auto missing = run({ "profile", (dir / "none.pfl").string() });
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "Not found: " + (dir / "none.pfl").string() + "\n");
+    EXPECT_TRUE(tmp_empty());
+}
+
 } // namespace
 } // namespace kyn
