@@ -20,9 +20,23 @@ std::optional<std::string> read_file(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    // Read straight into a string of the file's size: a profile of 200 systems reads
+    // tens of megabytes, and every extra copy shows.
+    std::string bytes;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.eof() || !in)
+            return bytes;
+    }
+    // A file that grew while it was read, or one whose size is not known: the rest.
+    in.clear();
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    bytes += rest.str();
+    return bytes;
 }
 
 std::optional<std::vector<std::string>> read_lines(const std::filesystem::path& path)
@@ -63,8 +77,9 @@ WriteResult write_file_atomic(const std::filesystem::path& path, std::string_vie
         result.message = "folder does not exist";
         return result;
     }
-    std::random_device rd;
-    auto temp = folder / ("." + name + "." + std::to_string(rd() % 1000000) + ".tmp");
+    // Seeded once: a random_device per file costs more than writing a small file.
+    static thread_local std::mt19937 random { std::random_device {}() };
+    auto temp = folder / ("." + name + "." + std::to_string(random() % 1000000) + ".tmp");
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
         result.error = errno == ENAMETOOLONG || errno == EINVAL ? WriteError::BadName : WriteError::Io;

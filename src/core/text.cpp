@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <climits>
+#include <cstring>
 
 namespace kyn {
 
@@ -107,17 +108,34 @@ std::vector<std::string> split_items(std::string_view line)
     return items;
 }
 
+namespace {
+
+// Where the line that starts at `pos` ends: its first CR or LF, npos when none. Files are
+// CR LF text of tens of megabytes, so the search runs on memchr rather than byte by byte.
+std::size_t line_break(std::string_view text, std::size_t pos)
+{
+    if (pos >= text.size())
+        return std::string_view::npos;
+    const char* begin = text.data() + pos;
+    const std::size_t size = text.size() - pos;
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', size));
+    const std::size_t lf_at = lf ? static_cast<std::size_t>(lf - begin) : size;
+    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', lf_at));
+    const std::size_t end = cr ? static_cast<std::size_t>(cr - begin) : lf_at;
+    return end == size ? std::string_view::npos : pos + end;
+}
+
+} // namespace
+
 std::vector<std::string> split_lines(std::string_view text)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
+    for (std::size_t i = line_break(text, 0); i != std::string_view::npos; i = line_break(text, start)) {
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
     if (start < text.size())
         lines.emplace_back(text.substr(start));
@@ -169,9 +187,8 @@ std::string ItemReader::item()
 
 std::string ItemReader::line()
 {
-    std::size_t start = m_pos;
-    while (m_pos < m_text.size() && m_text[m_pos] != '\r' && m_text[m_pos] != '\n')
-        ++m_pos;
+    const std::size_t start = m_pos;
+    m_pos = std::min(line_break(m_text, m_pos), m_text.size());
     std::string result = m_text.substr(start, m_pos - start);
     skip_line_end();
     return result;
