@@ -580,6 +580,11 @@ SendResult send_systems(Link& link, const SendSnapshot& snapshot, const SendOpti
             link.stop("the quick-key status could not be sent");
         link.progress(total, total, {});
     });
+    if (result.end != SessionEnd::Cancelled) {
+        link.status(result.status_text());
+        if (const std::string text = result.end_message(); !text.empty())
+            link.message(text);
+    }
     return result;
 }
 

@@ -214,7 +214,8 @@ WriteAnswer write_answer(const Reply& reply);
 /// The send on a connected link: model check, the deletions, then each system with its
 /// groups, records and group quick keys, then the system quick-key status when asked.
 /// A refused create or write is asked again, five times in all; "NG" ends the send.
-/// The link is left in program mode (see `close_link`).
+/// At the end the status line shows `status_text` and the message `end_message` (unless
+/// the send was cancelled). The link is left in program mode (see `close_link`).
 SendResult send_systems(Link& link, const SendSnapshot& snapshot, const SendOptions& options);
 
 struct DeleteResult {

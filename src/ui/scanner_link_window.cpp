@@ -603,12 +603,10 @@ void ScannerLinkWindow::send_finished(SendResult& result, const std::vector<std:
     write_log(m_env.ws.folders().data / kSendLog, without_status(log));
     if (result.memory_percent >= 0)
         m_gauge->set_percent(result.memory_percent);
-    if (m_state != State::Closing) {
-        // "Done" only when the scanner stored everything; else what it did not store.
+    // "Done" only when the scanner stored everything; else how many records it did not
+    // (the send's end message has named them).
+    if (m_state != State::Closing)
         set_status(to_qstring(result.status_text()));
-        if (const std::string text = result.end_message(); !text.empty())
-            m_env.prompter.message(text, {}, Prompter::Icon::Warning);
-    }
     // A send ends in the window closing, after an error too.
     finish(m_state != State::Closing);
 }

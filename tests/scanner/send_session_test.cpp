@@ -157,7 +157,11 @@ TEST_F(ScannerSend, CreateErrorsShowTheirMessageAndEndOrSkip)
             { std::string(kSystemNotInProgramMode) }, SessionEnd::Stopped, false, 0 },
         { "CSY unanswered", 1, fault(sim::FaultKind::NoReply, "CSY"), { std::string(kSystemError) },
             SessionEnd::Stopped, false, 0 },
-        { "group refused once", 1, fault(sim::FaultKind::Err, "AGC", 1), { std::string(kGroupError) },
+        { "group refused once", 1, fault(sim::FaultKind::Err, "AGC", 1),
+            { std::string(kGroupError),
+                "The scanner did not store 2 records:\nSystem \"Police\", group 1 \"Dispatch\": group not "
+                "created, 1 "
+                "line not sent" },
             SessionEnd::Done, false, 1 },
         { "group outside program mode", 1, fault(sim::FaultKind::Ng, "AGC"),
             { std::string(kGroupNotInProgramMode) }, SessionEnd::Stopped, false, 1 },
@@ -188,6 +192,7 @@ TEST_F(ScannerSend, CreateErrorsShowTheirMessageAndEndOrSkip)
     EXPECT_EQ(result.not_sent[0].text(),
         "System \"Police\", group 1 \"Dispatch\": group not created, 1 line not sent");
     EXPECT_EQ(result.status_text(), "2 records not stored");
+    EXPECT_EQ(fresh.rig.link.last_status(), "2 records not stored");
     int police = fresh.rig.scanner.systems().front();
     ASSERT_EQ(fresh.rig.scanner.children(police).size(), 1u);
     EXPECT_EQ(fresh.rig.scanner.record(fresh.rig.scanner.children(police).front())->values[1], "Tactical");
@@ -283,6 +288,7 @@ TEST_F(ScannerSend, EveryWriteReplyIsExamined)
         EXPECT_EQ(result.not_sent[0].text(), c.refused);
         EXPECT_EQ(result.status_text(), "1 record not stored");
         EXPECT_EQ(result.end_message(), "The scanner did not store 1 record:\n" + std::string(c.refused));
+        EXPECT_EQ(refused.rig.link.messages(), std::vector<std::string> { result.end_message() });
 
         ConnectedSim ng;
         result = send_with(sim::FaultKind::Ng, 1, ng);
