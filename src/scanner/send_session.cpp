@@ -598,14 +598,15 @@ DeleteResult delete_systems(Link& link, const std::vector<ScannerSystem>& system
         ConnectResult list;
         link.fixed("PRG", timing.program_step);
         list.system_count = link.fixed("SCT", timing.short_query).value();
-        list.first_index = link.fixed("SIH", timing.short_query).value();
+        const std::optional<int> first = first_system_index(link, list.first_index);
         result.memory_percent = memory_figure(link);
-        const int first = leading_int(list.first_index);
-        if (first == 0) {
+        if (!first) {
+            // As at connect: the list cannot be read, and the user is told what to check.
+            link.message(no_communication_message());
             result.list_outcome = ConnectOutcome::NoCommunication;
             return;
         }
-        result.list_outcome = read_system_list(link, first, leading_int(list.system_count), list);
+        result.list_outcome = read_system_list(link, *first, leading_int(list.system_count), list);
         result.systems = std::move(list.systems);
     });
     return result;

@@ -421,6 +421,13 @@ TEST_F(ScannerSend, DeleteSystemsFromTheLastAndReadTheListAgain)
     EXPECT_EQ(sent.end, SessionEnd::Stopped);
     EXPECT_EQ(target.rig.link.messages().back(), kEraseFailed);
     EXPECT_FALSE(contains(written(), "CSY"));
+
+    // A list that cannot be read anew is told as at connect, not shown empty in silence.
+    target.connect();
+    target.rig.scanner.add_fault({ sim::FaultKind::Garbled, "SIH", 0, -1, {} });
+    result = delete_systems(target.rig.link, {});
+    EXPECT_EQ(result.list_outcome, ConnectOutcome::NoCommunication);
+    EXPECT_EQ(target.rig.link.messages().back(), no_communication_message());
 }
 
 TEST_F(ScannerSend, UploadListSortsByQuickKeyAsTheKeypadDoes)
