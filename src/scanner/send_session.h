@@ -3,7 +3,7 @@
 //
 // The scanner creates every system, group and channel itself and answers with the new
 // record's index; each record is then filled with a write command. Trunk parameters and
-// trunk frequencies are not sent: the scanner's command set has no way to write them.
+// trunk frequencies are not sent: the scanner's command set has no command that writes them.
 // Nothing that already exists in the scanner is changed: systems are kept, deleted first
 // ("Clear All Systems First") or deleted when their name matches ("Overwrite Systems
 // with same name").
@@ -161,7 +161,7 @@ struct NotStored {
         QuickKeyStatus, ///< "QSL"
     };
     enum class Why {
-        NotCreated, ///< the create was refused five times or had no usable reply
+        NotCreated, ///< the create was refused (a record's five times) or had no usable reply
         Refused, ///< the write was refused five times: the record holds the scanner's defaults
         NoAnswer, ///< the write went unanswered: it may or may not have been stored
     };
