@@ -92,8 +92,13 @@ ConnectOutcome read_system_list(Link& link, int first_index, int expected, Conne
 
     ChainEnd end = link.run_chain(
         { "SIN, " + std::to_string(first_index), "SIN" }, timing.chain_interval, [&](const Reply& reply) {
-            if (reply.contains("SIN,ERR"))
-                return ChainDecision::done(); // past the last system: the list is complete
+            if (reply.contains("SIN,ERR")) {
+                // The list ends here only for a scanner without systems: a refusal of a
+                // record the scanner named (or counted) is asked again.
+                if (asked < 0 || (systems.empty() && expected <= 0))
+                    return ChainDecision::done();
+                return ChainDecision::retry();
+            }
             const int position = static_cast<int>(systems.size()) + 1;
             auto entry = system_entry(position, asked, reply.text);
             if (!entry)
@@ -144,6 +149,22 @@ ConnectOutcome read_system_list(Link& link, int first_index, int expected, Conne
     return ConnectOutcome::Connected;
 }
 
+std::optional<int> first_system_index(Link& link, std::string& raw)
+{
+    std::optional<int> first;
+    for (int attempt = 1; attempt <= kFirstIndexTries; ++attempt) {
+        const Reply sih = link.fixed("SIH", link.timing().short_query);
+        raw = sih.value();
+        first = chain_index(raw);
+        if (first || !sih.complete || raw.empty() || raw == "0")
+            break;
+        // A reply with something that is not an index: broken, asked again.
+        link.log("broken first system index: " + raw);
+        link.count_failure();
+    }
+    return first;
+}
+
 ConnectResult connect_scanner(Port& port, const SerialSettings& settings, Link& link)
 {
     ConnectResult result;
@@ -178,17 +199,7 @@ ConnectResult connect_scanner(Port& port, const SerialSettings& settings, Link& 
         result.system_count = link.fixed("SCT", timing.short_query).value();
         link.fixed("PRG", timing.program_step);
         link.discard();
-        std::optional<int> first;
-        for (int attempt = 1; attempt <= kFirstIndexTries; ++attempt) {
-            const Reply sih = link.fixed("SIH", timing.short_query);
-            result.first_index = sih.value();
-            first = chain_index(result.first_index);
-            if (first || !sih.complete || result.first_index.empty() || result.first_index == "0")
-                break;
-            // A reply with something that is not an index: broken, asked again.
-            link.log("broken first system index: " + result.first_index);
-            link.count_failure();
-        }
+        const std::optional<int> first = first_system_index(link, result.first_index);
         link.fixed("PRG", timing.program_step);
         link.discard();
         result.memory_percent

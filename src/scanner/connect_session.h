@@ -70,8 +70,15 @@ struct ConnectResult {
 /// Messages, the status line and the log go through `link`, which must run over `port`.
 ConnectResult connect_scanner(Port& port, const SerialSettings& settings, Link& link);
 
+/// The first system index: "SIH", asked again (three times in all) while its reply comes
+/// but holds something that is not an index; nothing when there is no usable index (no
+/// reply, "0", or broken every time). `raw` gets the reply's value.
+std::optional<int> first_system_index(Link& link, std::string& raw);
+
 /// The scanner's system list from `first_index` on, then the group quick keys of every
-/// system and the system quick-key status. `expected` (the system count) scales progress.
+/// system and the system quick-key status. `expected` (the system count) scales progress;
+/// "SIN,ERR" ends the list only at an index the scanner did not name, or for a scanner
+/// that counts no system.
 /// Outcome Connected or ListStopped. A step of a session: run it inside `run_session`,
 /// which turns a cancel or a closed line into the session's end.
 ConnectOutcome read_system_list(Link& link, int first_index, int expected, ConnectResult& result);

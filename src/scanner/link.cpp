@@ -194,7 +194,7 @@ void Link::pause(Ms full)
     m_transport.discard_input();
 }
 
-Reply Link::collect(std::string_view word, Ms first_limit, Ms after_first)
+Reply Link::collect(std::string_view word, Ms first_limit, Ms after_first, bool may_come_late)
 {
     std::string received;
     auto deadline = m_clock.now() + first_limit;
@@ -216,10 +216,9 @@ Reply Link::collect(std::string_view word, Ms first_limit, Ms after_first)
         }
         received += chunk;
     }
-    // Whatever is still to come of this reply must not be taken for the next one's. The
-    // answer that proves the line in step is waited for as long as this reply was.
-    m_out_of_step = true;
-    m_resync_wait = std::min(first_limit, m_timing.resync_limit);
+    // Whatever is still to come of this reply must not be taken for the next one's.
+    if (may_come_late)
+        m_out_of_step = true;
     Reply reply;
     reply.silent = received.empty();
     for (char c : received)
@@ -234,7 +233,7 @@ bool Link::resync()
     discard();
     send("MDL");
     std::string received;
-    const auto deadline = m_clock.now() + m_resync_wait;
+    const auto deadline = m_clock.now() + m_timing.resync_limit;
     bool answered = false;
     for (;;) {
         if (has_line_with(received, "MDL,")) {
@@ -309,7 +308,9 @@ void Link::tell(std::string_view command, Ms limit)
 {
     discard();
     send(command);
-    collect(command_word(command), limit, Ms::zero());
+    // Its reply holds only its own word, which no other wait looks for: even late it is
+    // never taken for another's.
+    collect(command_word(command), limit, Ms::zero(), false);
 }
 
 bool Link::count_failure()
@@ -366,7 +367,7 @@ ChainEnd Link::run_chain(
 
 Reply Link::enter_program_mode(Ms step)
 {
-    fixed("KEY,H,P", step);
+    tell("KEY,H,P", step);
     Reply reply = fixed("PRG", step);
     discard();
     return reply;

@@ -160,8 +160,9 @@ public:
     /// One query of a chain: at most the watchdog time for the first byte, then at most
     /// the receive limit for the reply to end.
     Reply query(std::string_view command, std::string_view word);
-    /// A command whose reply is not used ("EPG", "POF"): written even when the link is out
-    /// of step, then at most `limit` for its reply, which is thrown away.
+    /// A command whose reply is not used and holds only its own word ("KEY", "EPG", "POF"):
+    /// written even when the link is out of step, then at most `limit` for its reply, which
+    /// is thrown away.
     void tell(std::string_view command, Ms limit);
 
     /// A wait ended without its reply: a late reply may still come. The next wait first
@@ -181,8 +182,8 @@ public:
 
     // -- Program mode ------------------------------------------------------------------------
 
-    /// "KEY,H,P", then "PRG"; each waits at most `step` for its reply. Returns what came
-    /// after "PRG" (empty from a scanner that is not there).
+    /// "KEY,H,P" (told), then "PRG"; each waits at most `step` for its reply. Returns what
+    /// came after "PRG" (empty from a scanner that is not there).
     Reply enter_program_mode(Ms step);
     Reply enter_program_mode() { return enter_program_mode(m_timing.program_step); }
     /// "EPG", waiting at most `step`.
@@ -217,13 +218,14 @@ public:
 private:
     /// Collects a reply holding `word`: until `first_limit` for the first byte, then until
     /// `after_first` past the first byte (or `first_limit` overall when that is zero).
-    Reply collect(std::string_view word, Ms first_limit, Ms after_first);
+    /// A reply that does not come in time puts the link out of step, unless it cannot be
+    /// taken for another (`may_come_late` false).
+    Reply collect(std::string_view word, Ms first_limit, Ms after_first, bool may_come_late = true);
     /// `discard` and `send`, after bringing the line back in step when it is out of step;
     /// false (nothing written) when the scanner did not answer in time.
     bool send_in_step(std::string_view command);
-    /// "MDL" until its answer arrives (at most as long as the wait that ended without its
-    /// reply, and never longer than the resync limit), everything before it and with it
-    /// thrown away. True when the line is in step again.
+    /// "MDL" until its answer arrives (at most the resync limit), everything before it and
+    /// with it thrown away. True when the line is in step again.
     bool resync();
 
     Transport& m_transport;
@@ -234,7 +236,6 @@ private:
     std::string m_pending; ///< what arrived during `wait_seconds`
     bool m_settled = false; ///< the last command's reply ended complete
     bool m_out_of_step = false; ///< a wait ended without its reply
-    Ms m_resync_wait {}; ///< how long the answer that brings the line in step is waited for
     int m_failures = 0;
     std::string m_status;
     std::vector<std::string> m_messages;

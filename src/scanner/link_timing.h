@@ -21,8 +21,8 @@ struct LinkTiming {
     Ms watchdog { 5000 }; ///< a chain query with no answer at all is asked again
     Ms receive_limit { 6000 }; ///< a reply begun but not ended in CR by then: "loop timeout"
     /// After a wait that ended without its reply, the next command waits until "MDL" is
-    /// answered (the scanner answers in order, so a late reply has come by then): as long as
-    /// that wait, and never longer than this.
+    /// answered (the scanner answers in order, so a late reply has come by then), this long
+    /// at most.
     Ms resync_limit { 6000 };
     Ms create_system_limit { 8000 }; ///< "CSY"
     Ms create_group_limit { 6000 }; ///< "AGC" / "AGT"

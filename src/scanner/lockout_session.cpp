@@ -21,6 +21,7 @@ void read_list(Link& link, LockoutResult& result)
     link.fixed("GLF,START", timing.lockout_list_start);
     link.discard();
     int broken = 0;
+    bool skipped = false; // a broken row: the list read on lacks it
     for (int replies = 0; replies < kMaxListReplies; ++replies) {
         link.pause(timing.lockout_interval);
         const Reply reply = link.fixed("GLF", timing.lockout_reply);
@@ -30,15 +31,18 @@ void read_list(Link& link, LockoutResult& result)
         }
         const std::string value = reply.field(1);
         if (value == "-1") {
-            result.complete = true;
+            result.complete = !skipped;
             return;
         }
         if (auto code = frequency_code(value)) {
             broken = 0;
             result.codes.push_back(*code);
-        } else if (++broken > timing.failure_message_after) {
-            link.log("the lockout list ends after broken replies");
-            return;
+        } else {
+            skipped = true;
+            if (++broken > timing.failure_message_after) {
+                link.log("the lockout list ends after broken replies");
+                return;
+            }
         }
     }
 }

@@ -181,12 +181,7 @@ TEST_F(ScannerConnect, BrokenRepliesAreAskedAgain)
         fresh.scanner.add_fault({ fault, "SIN", 1, 1, {} });
         fresh.scanner.add_fault({ fault, "QGL", 0, 1, {} });
         ConnectResult result = connect_scanner(fresh.transport, kSettings, fresh.link);
-        if (fault == sim::FaultKind::Err) {
-            // "SIN,ERR" ends the list where it stands.
-            EXPECT_EQ(result.outcome, ConnectOutcome::Connected);
-            EXPECT_EQ(result.systems.size(), 1u);
-            continue;
-        }
+        // "SIN,ERR" for a system the scanner named is a refusal, asked again too.
         ASSERT_EQ(result.outcome, ConnectOutcome::Connected) << static_cast<int>(fault);
         ASSERT_EQ(result.systems.size(), 3u);
         for (int i = 0; i < 3; ++i)

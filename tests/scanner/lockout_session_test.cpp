@@ -119,8 +119,7 @@ TEST(ScannerLockouts, EmptyListAndConnectFailures)
     EXPECT_EQ(
         read_lockouts(silent.transport, kSimSettings, silent.link).connect, DirectConnect::NotConnected);
     EXPECT_EQ(silent.link.messages(), std::vector<std::string> { std::string(kScannerNotConnected) });
-    // An unanswered command: "MDL" must be answered before another command is written.
-    EXPECT_EQ(silent.transport.written(), "KEY,H,P\rMDL\r");
+    EXPECT_EQ(silent.transport.written(), "KEY,H,P\rPRG\r");
 
     SimRig missing;
     missing.transport.fail_open({ OpenError::Missing, kPortMissingCode, "test" });

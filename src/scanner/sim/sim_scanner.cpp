@@ -499,6 +499,10 @@ Response SimScanner::handle(std::string_view command)
         return { word + ",ERR\r", {} };
     if (fault == FaultKind::Ng)
         return { "NG\r", {} };
+    if (fault == FaultKind::Full && m_program_mode
+        && (word == "CSY" || word == "AGC" || word == "AGT" || word == "ACC" || word == "ACT"
+            || word == "ATF"))
+        return { word + ",-1\r", {} };
 
     std::string reply = execute(word, fields);
     if (fault == FaultKind::Cut)

@@ -45,7 +45,8 @@
 // past the link's watchdog too: the replies after it queue behind it, as on the line), a
 // reply cut in the middle (no CR ever follows), a garbled reply (the values turned to
 // "?"), a garbled number (a junk byte inside the index or frequency the reply carries:
-// "SIH,1\xf20"), "ERR" or "NG" for a command, and full memory.
+// "SIH,1\xf20"), "ERR" or "NG" for a command, and full memory (for every create from a
+// chosen one on, or all the time).
 #include <chrono>
 #include <functional>
 #include <map>
@@ -92,7 +93,9 @@ namespace tfq_value {
 inline constexpr int freq = 0, lcn = 1, count = 2;
 }
 
-enum class FaultKind { NoReply, Late, Cut, Garbled, GarbledNumber, Err, Ng };
+/// `Full`: a create command answers "-1" as when no block is free (other commands are
+/// answered as ever).
+enum class FaultKind { NoReply, Late, Cut, Garbled, GarbledNumber, Err, Ng, Full };
 
 /// Where a trunked system's trunk frequencies are, as its replies show it.
 enum class TrunkForm {
