@@ -290,7 +290,7 @@ public:
     }
 
 private:
-    enum class Created { Yes, No, End };
+    enum class Created { Yes, Refused, Unanswered, End };
     enum class Written { Yes, Refused, NoAnswer, End };
 
     bool fail(std::string_view message)
@@ -379,15 +379,15 @@ private:
                 return Created::Yes;
             }
             m_link.log("timeout create " + word);
-            break;
+            return Created::Unanswered;
         }
-        return Created::No;
+        return Created::Refused;
     }
 
-    /// A group with no index to fill: neither it nor its lines are in the scanner.
-    void group_not_created(NotStored item, const SendGroup& group)
+    /// A group with no index to fill: its lines had nowhere to go.
+    void group_not_created(NotStored item, NotStored::Why why, const SendGroup& group)
     {
-        item.why = NotStored::Why::NotCreated;
+        item.why = why;
         item.lines_not_sent = static_cast<int>(group.records.size());
         note(std::move(item));
     }
@@ -402,7 +402,7 @@ private:
         Reply created = m_link.polled(create_word + "," + num(s), create_word, m_timing.create_group_limit);
         if (created.contains("ERR")) {
             m_link.message(std::string(kGroupError));
-            group_not_created(about_group, group);
+            group_not_created(about_group, NotStored::Why::NotCreated, group);
             return true;
         }
         if (created.contains("NG"))
@@ -414,7 +414,7 @@ private:
         auto index = created.complete ? chain_index(created.field(1)) : std::nullopt;
         if (!index || *index < 0) {
             m_link.log("timeout create group");
-            group_not_created(about_group, group);
+            group_not_created(about_group, NotStored::Why::CreateNotAnswered, group);
             return true;
         }
         const int gi = *index;
@@ -435,8 +435,9 @@ private:
             Created c = create(record_word, gi, no_resources, ci);
             if (c == Created::End)
                 return false;
-            if (c == Created::No) {
-                about_record.why = NotStored::Why::NotCreated;
+            if (c == Created::Refused || c == Created::Unanswered) {
+                about_record.why
+                    = c == Created::Refused ? NotStored::Why::NotCreated : NotStored::Why::CreateNotAnswered;
                 note(std::move(about_record));
                 continue;
             }
@@ -486,7 +487,7 @@ std::string NotStored::text() const
         subject = "system settings ";
         break;
     case What::Group:
-        subject = why == Why::NotCreated ? "group " : "group settings ";
+        subject = why == Why::NotCreated || why == Why::CreateNotAnswered ? "group " : "group settings ";
         break;
     case What::GroupKeys:
         subject = "group quick keys ";
@@ -498,7 +499,11 @@ std::string NotStored::text() const
     std::string outcome;
     switch (why) {
     case Why::NotCreated:
+    case Why::CreateNotAnswered:
         outcome = "not created";
+        if (why == Why::CreateNotAnswered)
+            outcome += std::string(" (no usable answer, an empty ")
+                + (what == What::Group ? "group" : "record") + " may be left in the scanner)";
         if (lines_not_sent > 0)
             outcome += ", " + num(lines_not_sent) + (lines_not_sent == 1 ? " line" : " lines") + " not sent";
         break;

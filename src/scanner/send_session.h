@@ -161,7 +161,9 @@ struct NotStored {
         QuickKeyStatus, ///< "QSL"
     };
     enum class Why {
-        NotCreated, ///< the create was refused (a record's five times) or had no usable reply
+        NotCreated, ///< the create was refused (a record's five times)
+        /// The create had no usable reply: the scanner may hold an empty record for it.
+        CreateNotAnswered,
         Refused, ///< the write was refused five times: the record holds the scanner's defaults
         NoAnswer, ///< the write went unanswered: it may or may not have been stored
     };

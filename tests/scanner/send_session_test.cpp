@@ -211,6 +211,17 @@ TEST_F(ScannerSend, AChannelRefusedFiveTimesIsNotAskedASixthTime)
     auto groups = scanner.children(scanner.systems().front());
     EXPECT_TRUE(scanner.children(groups[0]).empty());
     EXPECT_EQ(scanner.children(groups[1]).size(), 1u);
+
+    // A create with no answer is not asked again, and may have left an empty record.
+    ConnectedSim silent;
+    silent.connect();
+    silent.rig.scanner.add_fault({ sim::FaultKind::NoReply, "ACC", 0, 1, {} });
+    result = send_systems(silent.rig.link, make_send_snapshot(ws, { 1 }), {});
+    EXPECT_EQ(result.end, SessionEnd::Done);
+    ASSERT_EQ(result.not_sent.size(), 1u);
+    EXPECT_EQ(result.not_sent[0].text(),
+        "System \"Police\", group 1 \"Dispatch\", line 1, 0151.8125: not created (no usable answer, an empty "
+        "record may be left in the scanner)");
 }
 
 TEST_F(ScannerSend, UnansweredWritesAreLoggedAndTheSendGoesOn)
