@@ -59,6 +59,7 @@ ScannerTask::ScannerTask(PortFactory factory, scanner::LinkTiming timing, QObjec
 ScannerTask::~ScannerTask()
 {
     m_cancel = true;
+    m_wake = true;
     // The port was made on the worker thread and is closed there.
     QMetaObject::invokeMethod(
         m_context,
@@ -82,6 +83,7 @@ bool ScannerTask::start(QObject* receiver, Work work, Finish finish)
         return false;
     m_running = true;
     m_cancel = false;
+    m_wake = false;
     Q_EMIT runningChanged(true);
     Finish guarded = [receiver = QPointer<QObject>(receiver), finish = std::move(finish)](
                          const std::vector<std::string>& log, bool failed) {
@@ -97,7 +99,7 @@ bool ScannerTask::start(QObject* receiver, Work work, Finish finish)
 void ScannerTask::execute(const Work& work, const Finish& finish)
 {
     if (!m_port)
-        m_port = m_factory(&m_cancel);
+        m_port = m_factory(&m_wake);
     Forwarder forwarder(*this);
     const SystemClock clock;
     scanner::Link link(*m_port, clock, m_timing, &m_cancel, &forwarder);
@@ -118,9 +120,10 @@ void ScannerTask::execute(const Work& work, const Finish& finish)
         forwarder.log("session ended: unknown error");
     }
     if (m_cancel && m_port->is_open()) {
-        // Cancelled: the scanner leaves program mode and the port is closed at once, on a
-        // link the cancel flag does not stop.
-        scanner::Link closing(*m_port, clock, m_timing, nullptr, &forwarder);
+        // Cancelled: the scanner leaves program mode and the port is closed at once. The
+        // port's waits block again for that; only a second cancel ends them.
+        m_wake = false;
+        scanner::Link closing(*m_port, clock, m_timing, &m_wake, &forwarder);
         scanner::run_session(closing, [&] { closing.leave_program_mode(); });
         m_port->close();
     }

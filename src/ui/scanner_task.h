@@ -79,7 +79,11 @@ public:
 
     bool running() const { return m_running; }
     /// Asks the running session to stop before its next command.
-    void cancel() { m_cancel = true; }
+    void cancel()
+    {
+        m_cancel = true;
+        m_wake = true;
+    }
     bool cancelling() const { return m_cancel; }
 
     /// The log line that records a status-line change ("LBL_10: " and the text).
@@ -112,6 +116,9 @@ private:
     QObject* m_context = nullptr; ///< lives on the worker thread
     std::unique_ptr<scanner::Port> m_port; ///< used on the worker thread only
     std::atomic<bool> m_cancel { false };
+    /// Ends the port's waits; set with the cancel flag, and cleared again for the "EPG"
+    /// that follows a cancel, whose wait must block rather than return at once.
+    std::atomic<bool> m_wake { false };
     bool m_running = false;
     MessageHandler m_on_message;
     std::deque<std::function<void()>> m_pending;
