@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -84,7 +85,8 @@ private:
             system.groups[static_cast<std::size_t>(g)][kyn::group_field::name]
                 = kyn::car_name(kyn::car_number_text(std::to_string(g)), "Driver");
         }
-        m_ws->write_editor_to_work_file(n);
+        if (!m_ws->write_editor_to_work_file(n))
+            throw std::runtime_error("the work file of the benchmark's system could not be written");
         return n;
     }
 

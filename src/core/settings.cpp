@@ -67,7 +67,7 @@ StartSettings read_start_settings(SettingsStore& store, const std::string& uasd_
                                                           store, "softie", "softoption" + std::to_string(i),
                                                           default_soft_option(i) ? "1" : "0"))
             == 1;
-    s.soft_options[18] = false; // not offered in this edition
+    s.soft_options[soft_option_number(SoftOption::FirmwareCheck)] = false; // not offered in this edition
     s.autosort = read_setting(store, "autosort", "True") == "True";
     s.uasd_dir = read_setting(store, "uasddir", uasd_default);
     if (s.uasd_dir.empty() || s.uasd_dir == "x")

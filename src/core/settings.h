@@ -37,6 +37,36 @@ void write_section_setting(SettingsStore& store, const std::string& section, con
 
 inline constexpr int kSoftOptions = 101;
 
+/// The software options that mean something, by their number in the settings store
+/// ("softoption" N). Options 19..100 have no name: they are read and written back as they are.
+enum class SoftOption {
+    FreqEnterToName = 0, ///< Frequency/ID column: 'Enter' moves focus to Name column
+    FreqAutoEdit = 1, ///< Frequency/ID column: Automatically Show Edit box
+    NameEnterToTone = 2, ///< Name column: 'Enter' moves focus to CTCSS column
+    NameEnterToNextLine = 3, ///< Name column: 'Enter' moves focus to next line and Frequency Column
+    NameEnterToNextCell = 4, ///< Name column: 'Enter' moves focus to next cell (hidden, read by nothing)
+    NameAutoEdit = 5, ///< Name column: Automatically Show Edit Box
+    NameSuggestions = 6, ///< Name column: Display 'suggestions' list
+    NameF2Edit = 7, ///< Name column: F2 / Double Click shows Edit Box
+    FreqF2Edit = 8, ///< Frequency/ID column: F2 / Double Click shows Edit Box
+    NameCopiesFrequency = 9, ///< Name column: When entering new Frequency, copy frequency to Name column
+    ToneDoubleClickEdit = 10, ///< CTCSS column: Double Click shows Edit Box
+    ToneAutoEdit = 11, ///< CTCSS column: Automatically Show Edit box
+    ToneEnterToName = 12, ///< CTCSS column: 'Enter' moves focus to Name column
+    ToneEnterToNextLine = 13, ///< CTCSS column: 'Enter' moves focus to next line and Frequency Column
+    ToneAutoComplete = 14, ///< CTCSS column: Edit Box has 'AutoComplete'
+    ToneSuggestions = 15, ///< CTCSS column: Display 'suggestions' list
+    FreqEnterToTone = 16, ///< Frequency/ID column: 'Enter' moves focus to CTCSS column (conventional only)
+    AutoTabsPerRow = 17, ///< General: Auto Adjust tabs per row
+    FirmwareCheck = 18, ///< General: Check For Firmware Updates (hidden and off in this edition)
+};
+
+/// The option's number, 0..18.
+constexpr int soft_option_number(SoftOption option)
+{
+    return static_cast<int>(option);
+}
+
 /// Screen size in twips, for placing the main window.
 struct ScreenTwips {
     int width = 0;

@@ -185,19 +185,22 @@ ParsedSystemFile parse_system_file(std::string_view bytes, SystemRecord& system)
             first_trunk_line = std::move(line);
             break;
         }
-        if (starts_with(line, "C,"))
-            letter_kind = kind = SystemKind::Conventional;
-        else if (starts_with(line, "T,"))
-            letter_kind = kind = SystemKind::Trunked;
-        else if (starts_with(line, "R,")) {
-            letter_kind = kind = SystemKind::Race;
-            system.params[param::type] = "12";
-        }
-        if (line.find("CHN,") != std::string::npos) {
+        // A line that holds "CHN," is a channel record whatever stands before it (a hand
+        // edit can leave C,CHN,...): it never sets the kind, since the older layout's
+        // record is rewritten from its "CHN" on and the next read must see the same kind.
+        const auto record = line.find("CHN,");
+        if (record != std::string::npos) {
             if (format->version == 0)
                 line = pad_first_layout_record(std::move(line), kind);
             else if (format->version == 1)
-                line = convert_older_record(line, kind);
+                line = convert_older_record(std::string_view(line).substr(record), kind);
+        } else if (starts_with(line, "C,")) {
+            letter_kind = kind = SystemKind::Conventional;
+        } else if (starts_with(line, "T,")) {
+            letter_kind = kind = SystemKind::Trunked;
+        } else if (starts_with(line, "R,")) {
+            letter_kind = kind = SystemKind::Race;
+            system.params[param::type] = "12";
         }
         out.work_lines.push_back(std::move(line));
     }

@@ -133,6 +133,15 @@ SystemFileCommands::SystemFileCommands(Workspace& ws, Prompter& prompter, const 
 {
 }
 
+void SystemFileCommands::store_before_save()
+{
+    // A save takes the loaded system's lines from the grids, not from its work file, so
+    // a work area that cannot be written does not stop it: saving is how the user keeps
+    // the edits then. The switch that follows reports the work file.
+    const WorkFileWrite stored = m_ws.store_loaded();
+    static_cast<void>(stored);
+}
+
 void SystemFileCommands::show_read_failure(const std::string& path, int n, ReadStatus status)
 {
     switch (status) {
@@ -172,7 +181,8 @@ int SystemFileCommands::open_into_free_index(const std::string& path)
 
 int SystemFileCommands::open_system()
 {
-    m_ws.store_loaded();
+    if (!store_loaded_or_report(m_ws, m_prompter))
+        return 0;
     const auto chosen = m_prompter.open_file(
         "Open System", m_ws.user_data_folder().string(), std::string(kOpenSystemFilter));
     if (!chosen)
@@ -228,7 +238,7 @@ SaveOutcome SystemFileCommands::save_to(int n, const std::string& target)
 
 SaveOutcome SystemFileCommands::save_system()
 {
-    m_ws.store_loaded();
+    store_before_save();
     const int n = m_ws.current();
     if (!SystemTables::valid_index(n) || !m_ws.tree().contains(n))
         return {};
@@ -252,7 +262,7 @@ SaveOutcome SystemFileCommands::save_system()
 
 SaveOutcome SystemFileCommands::save_system_as()
 {
-    m_ws.store_loaded();
+    store_before_save();
     const int n = m_ws.current();
     if (!SystemTables::valid_index(n) || !m_ws.tree().contains(n))
         return {};
@@ -264,7 +274,9 @@ SaveOutcome SystemFileCommands::save_system_as()
 
 int SystemFileCommands::mem_batch_import()
 {
-    m_ws.store_loaded();
+    // The import ends by making another system current.
+    if (!store_loaded_or_report(m_ws, m_prompter))
+        return 0;
     const auto folder
         = m_prompter.choose_folder(std::string(kChooseFolderTitle), m_ws.user_data_folder().string());
     if (!folder)
@@ -310,7 +322,7 @@ fs::path SystemFileCommands::backup_folder() const
 QuickSaveReport SystemFileCommands::quick_save(bool backup_mode)
 {
     QuickSaveReport report;
-    m_ws.store_loaded();
+    store_before_save();
     if (backup_mode) {
         report.backup_folder = backup_folder();
         make_folder(report.backup_folder);

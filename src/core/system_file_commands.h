@@ -107,6 +107,7 @@ public:
     std::filesystem::path backup_folder() const;
 
 private:
+    void store_before_save();
     int open_into_free_index(const std::string& path);
     bool confirm_replace(const std::string& target, const std::string& own_file);
     SaveOutcome save_to(int n, const std::string& target);

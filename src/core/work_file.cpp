@@ -64,9 +64,17 @@ std::vector<std::string> work_file_lines(const EditorGrids& grids)
     return lines;
 }
 
-bool write_work_file(const std::filesystem::path& path, const std::vector<std::string>& lines)
+WriteResult write_work_file(const std::filesystem::path& path, const std::vector<std::string>& lines)
 {
-    return static_cast<bool>(write_file_atomic(path, join_crlf(lines)));
+    return write_file_atomic(path, join_crlf(lines));
+}
+
+std::string work_file_failure_message(const WorkFileWrite& write)
+{
+    std::string reason
+        = write.result.message.empty() ? "error " + std::to_string(write.result.code) : write.result.message;
+    return "The work file " + write.path.string() + " could not be written: " + reason
+        + ".\nYour edits stay in the editor. Save the system to a system file to keep them.";
 }
 
 bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, SystemRecord& system)

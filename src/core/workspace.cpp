@@ -4,6 +4,8 @@
 #include "core/text.h"
 #include "core/work_file.h"
 
+#include <cerrno>
+
 namespace kyn {
 
 Workspace::Workspace(Folders folders)
@@ -14,16 +16,21 @@ Workspace::Workspace(Folders folders)
 
 std::filesystem::path Workspace::work_file(int n) const { return work_file_path(m_folders.work_area, n); }
 
-bool Workspace::write_editor_to_work_file(int n)
+WorkFileWrite Workspace::write_editor_to_work_file(int n)
 {
-    if (!SystemTables::valid_index(n))
-        return false;
+    WorkFileWrite write { work_file(n), {} };
+    if (!SystemTables::valid_index(n)) {
+        write.result = { WriteError::BadName, EINVAL, "no system " + std::to_string(n) };
+        return write;
+    }
     std::error_code ec;
-    if (n == m_file_index && m_grids.stamps() == m_file_stamps && std::filesystem::exists(work_file(n), ec))
-        return true;
-    if (!write_work_file(work_file(n), work_file_lines(m_grids))) {
+    if (n == m_file_index && m_grids.stamps() == m_file_stamps
+        && std::filesystem::is_regular_file(write.path, ec))
+        return write;
+    write.result = write_work_file(write.path, work_file_lines(m_grids));
+    if (!write) {
         m_file_index = 0;
-        return false;
+        return write;
     }
     m_file_index = n;
     m_file_stamps = m_grids.stamps();
@@ -43,14 +50,14 @@ void Workspace::load_work_file(int n)
     }
 }
 
-bool Workspace::store_loaded()
+WorkFileWrite Workspace::store_loaded()
 {
     if (!SystemTables::valid_index(m_loaded))
-        return true;
+        return {};
     m_hooks->check_shown_group();
-    bool ok = write_editor_to_work_file(m_loaded);
+    WorkFileWrite write = write_editor_to_work_file(m_loaded);
     m_hooks->commit_settings(m_loaded);
-    return ok;
+    return write;
 }
 
 void Workspace::update_content_flags()
@@ -112,16 +119,26 @@ void Workspace::new_system_record(const std::string& prefix, int groups_in_use, 
         s.trunk[static_cast<std::size_t>(f)] = "1";
 }
 
-int Workspace::new_system(SystemKind kind)
+int Workspace::new_system(SystemKind kind, std::optional<WorkFileWrite>* failed)
 {
-    store_loaded();
+    auto fail = [failed](WorkFileWrite write) {
+        if (failed)
+            *failed = std::move(write);
+        return 0;
+    };
+    if (WorkFileWrite stored = store_loaded(); !stored)
+        return fail(std::move(stored));
     const int n = next_free_index();
     if (n == 0)
         return 0;
     delete_system(n);
     const int groups = kind == SystemKind::Race ? 5 : 10;
+    WorkFileWrite created { work_file(n),
+        write_work_file(work_file(n), empty_work_file_lines(20, groups, kind)) };
+    if (!created) // nothing of the new system exists yet; the loaded one keeps the grids
+        return fail(std::move(created));
+    // The record clears the grids: only now that nothing can fail any more.
     new_system_record("New System ", groups, n, kind);
-    write_work_file(work_file(n), empty_work_file_lines(20, groups, kind));
     make_current(n, AfterSwitch::RebuildNodes);
     return n;
 }
@@ -226,6 +243,11 @@ ClickResult Workspace::click(const std::string& key)
     if (m_selected_group > 0)
         m_hooks->check_shown_group();
     const NodeRef ref = parse_key(key);
+    const struct {
+        int current;
+        NodeCategory category;
+        int group;
+    } before { m_current, m_category, m_selected_group };
     ClickResult result;
     result.category = ref.category;
     if (ref.category == NodeCategory::None)
@@ -253,8 +275,20 @@ ClickResult Workspace::click(const std::string& key)
         if (SystemTables::valid_index(m_loaded)) {
             if (m_tables[m_loaded].kind() == SystemKind::Race)
                 m_hooks->store_race_data();
-            write_editor_to_work_file(m_loaded);
+            WorkFileWrite stored = write_editor_to_work_file(m_loaded);
             m_hooks->commit_settings(m_loaded);
+            if (!stored) {
+                // The edits exist only in the grids: the loaded system stays, and so
+                // does the node the user left.
+                m_current = before.current;
+                m_category = before.category;
+                m_selected_group = before.group;
+                result.category = before.category;
+                result.system = before.current;
+                result.group = before.group;
+                result.failed_write = std::move(stored);
+                return result;
+            }
         }
         m_loaded = selected;
         m_grids.clear_cells();

@@ -3,12 +3,15 @@
 // register, the current and loaded system and the editor grids of the loaded system.
 // The main window's commands are operations on the workspace.
 #include "core/folders.h"
+#include "core/interfaces.h"
 #include "core/system_tables.h"
 #include "core/tree_register.h"
+#include "core/work_file.h"
 #include "editor/group_grid.h"
 
 #include <filesystem>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,9 @@ struct ClickResult {
     int system = 0;
     int group = 0;
     bool switched = false; ///< another system was loaded into the grids
+    /// Set when the loaded system's work file could not be written: nothing switched, the
+    /// edits stay in the grids, and category, system and group name the node that stays.
+    std::optional<WorkFileWrite> failed_write;
 };
 
 /// How `make current` ends.
@@ -110,13 +116,14 @@ public:
     // --- work files and tables ---
     std::filesystem::path work_file(int n) const;
     /// Writes the grids to system n's work file.
-    bool write_editor_to_work_file(int n);
+    [[nodiscard]] WorkFileWrite write_editor_to_work_file(int n);
     /// Loads system n's work file into the grids.
     void load_work_file(int n);
     /// The shown group is checked, the grids written to the loaded system's work file and
     /// the settings editor committed: what every operation does before it leaves the
-    /// loaded system or reads its work file.
-    bool store_loaded();
+    /// loaded system or reads its work file. When the write fails the caller must not
+    /// leave the loaded system: its edits are only in the grids.
+    [[nodiscard]] WorkFileWrite store_loaded();
     /// Sets the has-content flag of every group in use of the loaded system from its grid.
     void update_content_flags();
     /// Removes n's work file and clears its table entries (nothing above 200).
@@ -124,9 +131,10 @@ public:
     int next_free_index() const { return m_tree.next_free_index(); }
     /// Fills n's tables with the defaults of a new system and adds its tree nodes.
     void new_system_record(const std::string& prefix, int groups_in_use, int n, SystemKind kind);
-    /// The "new system" commands: a new system of `kind` made current. Returns its index,
-    /// 0 when all indexes are taken (then nothing happens).
-    int new_system(SystemKind kind);
+    /// The "new system" commands: a new system of `kind` made current. Returns its index;
+    /// 0 when nothing happened: all indexes are taken, or a work file could not be written
+    /// (the loaded system's or the new one's; then `failed`, when given, says which and why).
+    int new_system(SystemKind kind, std::optional<WorkFileWrite>* failed = nullptr);
 
     // --- tree ---
     /// The tree at start: "New System 1" with ten groups, current and loaded, no work file.
@@ -169,5 +177,14 @@ private:
     std::vector<std::uint64_t> m_file_stamps;
     int m_file_index = 0;
 };
+
+/// Shows a work file that could not be written: its path, the reason, and that the edits
+/// stay in the editor.
+void report_work_file_failure(Prompter& prompter, const WorkFileWrite& write);
+
+/// `Workspace::store_loaded` for a command that leaves the loaded system or reads its work
+/// file: a work file that cannot be written is shown, and false says the command must not
+/// go on.
+bool store_loaded_or_report(Workspace& ws, Prompter& prompter);
 
 } // namespace kyn

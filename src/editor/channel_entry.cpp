@@ -203,7 +203,7 @@ std::span<const std::string_view> ChannelEntry::cycle_list(ColumnKind column) co
 
 std::vector<std::string> ChannelEntry::name_suggestions(std::string_view text) const
 {
-    if (!m_options[6])
+    if (!m_options[SoftOption::NameSuggestions])
         return {};
     return m_history.starting_with(trimmed(text));
 }
@@ -231,7 +231,7 @@ TypeResult ChannelEntry::type_char(int group, const CellList& selection, CellRef
 
     switch (column) {
     case ColumnKind::Frequency: {
-        if (m_options[1]) {
+        if (m_options[SoftOption::FreqAutoEdit]) {
             if (c == ' ')
                 return open(CellEditor::Frequency, std::nullopt);
             const auto key = accept_key(column, m_kind, EntryPath::CellEditor, c);
@@ -256,7 +256,7 @@ TypeResult ChannelEntry::type_char(int group, const CellList& selection, CellRef
         const auto key = accept_key(column, m_kind, EntryPath::Table, c);
         if (!key)
             return result;
-        if (m_options[5]) {
+        if (m_options[SoftOption::NameAutoEdit]) {
             open(CellEditor::Text, key);
             result.name_suggestions = column == ColumnKind::Name;
             return result;
@@ -275,7 +275,7 @@ TypeResult ChannelEntry::type_char(int group, const CellList& selection, CellRef
     }
     case ColumnKind::Tone: {
         const auto key = accept_key(column, m_kind, EntryPath::Table, c);
-        if (m_options[11]) {
+        if (m_options[SoftOption::ToneAutoEdit]) {
             // A blank opens nothing: it steps through the list instead.
             if (!key)
                 return result;
@@ -286,7 +286,7 @@ TypeResult ChannelEntry::type_char(int group, const CellList& selection, CellRef
         save(group, cells);
         fill_all(group, cells, current + *key);
         result.accepted = true;
-        result.tone_panel = m_options[15];
+        result.tone_panel = m_options[SoftOption::ToneSuggestions];
         return result;
     }
     default:
@@ -315,7 +315,7 @@ TypeResult ChannelEntry::backspace(int group, const CellList& selection, CellRef
         m_marks.set(group, cell.row, cell.column, text.size() > text_limit(column));
     result.accepted = true;
     result.name_suggestions = column == ColumnKind::Name;
-    result.tone_panel = column == ColumnKind::Tone && m_options[15];
+    result.tone_panel = column == ColumnKind::Tone && m_options[SoftOption::ToneSuggestions];
     return result;
 }
 
@@ -405,7 +405,7 @@ void ChannelEntry::enter_frequency(int group, CellRef cursor, std::string_view t
     const std::string frequency = norm_freq(text);
     g.set_cell(row, cursor.column, frequency);
     const int name = column_of(m_kind, ColumnKind::Name);
-    if (m_options[9] && g.cell(row, name).empty())
+    if (m_options[SoftOption::NameCopiesFrequency] && g.cell(row, name).empty())
         g.set_cell(row, name, frequency + " MHz");
     fil_defdata(g, row, m_defaults);
 }
@@ -497,30 +497,30 @@ EnterResult ChannelEntry::navigate(int group, CellRef cursor)
     bool next_line = false;
     switch (column) {
     case ColumnKind::Frequency:
-        if (m_kind == SystemKind::Trunked && m_options[0])
+        if (m_kind == SystemKind::Trunked && m_options[SoftOption::FreqEnterToName])
             result.next.column = cursor.column + 1;
-        else if (m_kind == SystemKind::Conventional && m_options[0])
+        else if (m_kind == SystemKind::Conventional && m_options[SoftOption::FreqEnterToName])
             result.next.column = name;
-        else if (m_kind != SystemKind::Trunked && m_options[16])
+        else if (m_kind != SystemKind::Trunked && m_options[SoftOption::FreqEnterToTone])
             result.next.column = tone;
         else
             next_line = true;
         break;
     case ColumnKind::Name:
-        if (m_options[2] && tone > 0) {
+        if (m_options[SoftOption::NameEnterToTone] && tone > 0) {
             result.next.column = tone;
         } else {
             next_line = true;
-            if (m_options[3])
+            if (m_options[SoftOption::NameEnterToNextLine])
                 result.next.column = 1;
         }
         break;
     case ColumnKind::Tone:
-        if (m_options[12]) {
+        if (m_options[SoftOption::ToneEnterToName]) {
             result.next.column = name;
         } else {
             next_line = true;
-            if (m_options[13])
+            if (m_options[SoftOption::ToneEnterToNextLine])
                 result.next.column = 1;
         }
         break;
@@ -604,13 +604,13 @@ DoubleClickResult ChannelEntry::double_click(int group, const CellList& selectio
     switch (column) {
     case ColumnKind::Frequency:
         // Several lines are sorted by the editing commands; a double click alone does not.
-        if (one_line && m_options[8]) {
+        if (one_line && m_options[SoftOption::FreqF2Edit]) {
             save(group, { cursor });
             result.open_editor = CellEditor::Frequency;
         }
         break;
     case ColumnKind::Name:
-        if (one_line && m_options[7]) {
+        if (one_line && m_options[SoftOption::NameF2Edit]) {
             save(group, { cursor });
             result.open_editor = CellEditor::Text;
         }
@@ -618,7 +618,7 @@ DoubleClickResult ChannelEntry::double_click(int group, const CellList& selectio
     case ColumnKind::Tone:
         choose(group, selection, cursor, next_in_list(cycle_list(column), current));
         result.changed = true;
-        if (m_options[10]) {
+        if (m_options[SoftOption::ToneDoubleClickEdit]) {
             save(group, { cursor });
             result.open_editor = CellEditor::Tone;
         }

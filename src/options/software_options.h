@@ -13,16 +13,22 @@ public:
     {
         for (int i = 0; i < kSoftOptions; ++i)
             m_values[static_cast<std::size_t>(i)] = default_soft_option(i);
-        m_values[18] = false;
+        set(SoftOption::FirmwareCheck, false);
     }
     explicit SoftwareOptions(const std::array<bool, kSoftOptions>& values)
         : m_values(values)
     {
     }
 
-    /// Option i (0..100); false outside that range.
-    bool operator[](int i) const { return i >= 0 && i < kSoftOptions && m_values[static_cast<std::size_t>(i)]; }
-    void set(int i, bool on)
+    bool operator[](SoftOption option) const { return by_number(soft_option_number(option)); }
+    void set(SoftOption option, bool on) { set_by_number(soft_option_number(option), on); }
+
+    /// Option i (0..100) for the code that walks every option; false outside that range.
+    bool by_number(int i) const
+    {
+        return i >= 0 && i < kSoftOptions && m_values[static_cast<std::size_t>(i)];
+    }
+    void set_by_number(int i, bool on)
     {
         if (i >= 0 && i < kSoftOptions)
             m_values[static_cast<std::size_t>(i)] = on;

@@ -6,9 +6,9 @@ namespace {
 
 constexpr const char* kChooseFolder = "Choose a folder:";
 
-bool in_range(int option)
+std::size_t slot(SoftOption option)
 {
-    return option >= 0 && option < kSetupOptions;
+    return static_cast<std::size_t>(soft_option_number(option));
 }
 
 } // namespace
@@ -35,41 +35,39 @@ SoftwareSetup::SoftwareSetup(const SoftwareOptions& options, const SettingsStore
     , m_uasd_folder(std::move(uasd_folder))
 {
     for (int i = 0; i < kSetupOptions; ++i)
-        m_ticked[static_cast<std::size_t>(i)] = options[i];
-    m_ticked[18] = false;
+        m_ticked[static_cast<std::size_t>(i)] = options.by_number(i);
+    m_ticked[slot(SoftOption::FirmwareCheck)] = false;
     m_enabled.fill(true);
     apply_exclusions();
 }
 
-bool SoftwareSetup::ticked(int option) const
+bool SoftwareSetup::ticked(SoftOption option) const
 {
-    return in_range(option) && m_ticked[static_cast<std::size_t>(option)];
+    return m_ticked[slot(option)];
 }
 
-bool SoftwareSetup::enabled(int option) const
+bool SoftwareSetup::enabled(SoftOption option) const
 {
-    return in_range(option) && m_enabled[static_cast<std::size_t>(option)];
+    return m_enabled[slot(option)];
 }
 
-void SoftwareSetup::set_ticked(int option, bool on)
+void SoftwareSetup::set_ticked(SoftOption option, bool on)
 {
-    if (!in_range(option))
-        return;
-    m_ticked[static_cast<std::size_t>(option)] = on;
+    m_ticked[slot(option)] = on;
     apply_exclusions();
 }
 
 void SoftwareSetup::apply_exclusions()
 {
     for (const auto& [a, b] : kExcludedPairs) {
-        auto& tick_a = m_ticked[static_cast<std::size_t>(a)];
-        auto& tick_b = m_ticked[static_cast<std::size_t>(b)];
+        auto& tick_a = m_ticked[slot(a)];
+        auto& tick_b = m_ticked[slot(b)];
         if (tick_a)
             tick_b = false;
-        m_enabled[static_cast<std::size_t>(b)] = !tick_a;
+        m_enabled[slot(b)] = !tick_a;
         if (tick_b)
             tick_a = false;
-        m_enabled[static_cast<std::size_t>(a)] = !tick_b;
+        m_enabled[slot(a)] = !tick_b;
     }
 }
 
@@ -85,7 +83,7 @@ bool SoftwareSetup::browse_data_folder(Prompter& prompter)
 void SoftwareSetup::ok(SoftwareOptions& options, SettingsStore& store, Workspace& ws) const
 {
     for (int i = 0; i < kSetupOptions; ++i)
-        options.set(i, m_ticked[static_cast<std::size_t>(i)]);
+        options.set_by_number(i, m_ticked[static_cast<std::size_t>(i)]);
     write_setting(store, "loadlast", m_load_last ? "1" : "0");
     ws.set_user_data_folder(m_data_folder);
     write_setting(store, "datadir", m_data_folder);

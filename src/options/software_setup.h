@@ -18,7 +18,7 @@ namespace kyn {
 enum class OptionGroup { FrequencyColumn, NameColumn, CtcssColumn, General };
 
 struct OptionRow {
-    int option;
+    SoftOption option;
     OptionGroup group;
     std::string_view caption;
     bool shown; ///< false: the box exists but is hidden in this edition
@@ -26,33 +26,40 @@ struct OptionRow {
 
 /// The options the window edits, in the order shown within each group.
 inline constexpr std::array<OptionRow, 19> kOptionRows { {
-    { 0, OptionGroup::FrequencyColumn, "'Enter' moves focus to Name column", true },
-    { 1, OptionGroup::FrequencyColumn, "Automatically Show Edit box", true },
-    { 8, OptionGroup::FrequencyColumn, "F2 / Double Click shows Edit Box", true },
-    { 16, OptionGroup::FrequencyColumn, "'Enter' moves focus to CTCSS column (Conventional systems only)",
-        true },
-    { 2, OptionGroup::NameColumn, "'Enter' moves focus to CTCSS column", true },
-    { 3, OptionGroup::NameColumn, "'Enter' moves focus to next line and Frequency Column", true },
-    { 4, OptionGroup::NameColumn, "'Enter' moves focus to next cell", false },
-    { 5, OptionGroup::NameColumn, "Automatically Show Edit Box", true },
-    { 6, OptionGroup::NameColumn, "Display 'suggestions' list", true },
-    { 7, OptionGroup::NameColumn, "F2 / Double Click shows Edit Box", true },
-    { 9, OptionGroup::NameColumn, "When entering new Frequency, copy frequency to Name column", true },
-    { 10, OptionGroup::CtcssColumn, "Double Click shows Edit Box", true },
-    { 11, OptionGroup::CtcssColumn, "Automatically Show Edit box", true },
-    { 12, OptionGroup::CtcssColumn, "'Enter' moves focus to Name column", true },
-    { 13, OptionGroup::CtcssColumn, "'Enter' moves focus to next line and Frequency Column", true },
-    { 14, OptionGroup::CtcssColumn, "Edit Box has 'AutoComplete'", true },
-    { 15, OptionGroup::CtcssColumn, "Display 'suggestions' list", true },
-    { 17, OptionGroup::General, "Auto Adjust tabs per row", true },
-    { 18, OptionGroup::General, "Check For Firmware Updates", false },
+    { SoftOption::FreqEnterToName, OptionGroup::FrequencyColumn, "'Enter' moves focus to Name column", true },
+    { SoftOption::FreqAutoEdit, OptionGroup::FrequencyColumn, "Automatically Show Edit box", true },
+    { SoftOption::FreqF2Edit, OptionGroup::FrequencyColumn, "F2 / Double Click shows Edit Box", true },
+    { SoftOption::FreqEnterToTone, OptionGroup::FrequencyColumn,
+        "'Enter' moves focus to CTCSS column (Conventional systems only)", true },
+    { SoftOption::NameEnterToTone, OptionGroup::NameColumn, "'Enter' moves focus to CTCSS column", true },
+    { SoftOption::NameEnterToNextLine, OptionGroup::NameColumn,
+        "'Enter' moves focus to next line and Frequency Column", true },
+    { SoftOption::NameEnterToNextCell, OptionGroup::NameColumn, "'Enter' moves focus to next cell", false },
+    { SoftOption::NameAutoEdit, OptionGroup::NameColumn, "Automatically Show Edit Box", true },
+    { SoftOption::NameSuggestions, OptionGroup::NameColumn, "Display 'suggestions' list", true },
+    { SoftOption::NameF2Edit, OptionGroup::NameColumn, "F2 / Double Click shows Edit Box", true },
+    { SoftOption::NameCopiesFrequency, OptionGroup::NameColumn,
+        "When entering new Frequency, copy frequency to Name column", true },
+    { SoftOption::ToneDoubleClickEdit, OptionGroup::CtcssColumn, "Double Click shows Edit Box", true },
+    { SoftOption::ToneAutoEdit, OptionGroup::CtcssColumn, "Automatically Show Edit box", true },
+    { SoftOption::ToneEnterToName, OptionGroup::CtcssColumn, "'Enter' moves focus to Name column", true },
+    { SoftOption::ToneEnterToNextLine, OptionGroup::CtcssColumn,
+        "'Enter' moves focus to next line and Frequency Column", true },
+    { SoftOption::ToneAutoComplete, OptionGroup::CtcssColumn, "Edit Box has 'AutoComplete'", true },
+    { SoftOption::ToneSuggestions, OptionGroup::CtcssColumn, "Display 'suggestions' list", true },
+    { SoftOption::AutoTabsPerRow, OptionGroup::General, "Auto Adjust tabs per row", true },
+    { SoftOption::FirmwareCheck, OptionGroup::General, "Check For Firmware Updates", false },
 } };
 
 /// The options the window edits: 0..18.
 inline constexpr int kSetupOptions = 19;
 
 /// The pairs that exclude each other, in the order the rule applies them.
-inline constexpr std::array<std::array<int, 2>, 3> kExcludedPairs { { { 0, 16 }, { 11, 15 }, { 2, 3 } } };
+inline constexpr std::array<std::array<SoftOption, 2>, 3> kExcludedPairs { {
+    { SoftOption::FreqEnterToName, SoftOption::FreqEnterToTone },
+    { SoftOption::ToneAutoEdit, SoftOption::ToneSuggestions },
+    { SoftOption::NameEnterToTone, SoftOption::NameEnterToNextLine },
+} };
 
 inline constexpr std::string_view kSoftwareSetupTitle = "Software Setup:";
 inline constexpr std::string_view kLoadLastCaption = "Load Last Used Profile At Start-Up";
@@ -72,11 +79,11 @@ public:
     SoftwareSetup(const SoftwareOptions& options, const SettingsStore& store, std::string data_folder,
         std::string uasd_folder);
 
-    bool ticked(int option) const;
+    bool ticked(SoftOption option) const;
     /// False for the partner of a ticked option of an excluding pair.
-    bool enabled(int option) const;
+    bool enabled(SoftOption option) const;
     /// A tick changed; the exclusions follow.
-    void set_ticked(int option, bool on);
+    void set_ticked(SoftOption option, bool on);
 
     bool load_last() const { return m_load_last; }
     void set_load_last(bool on) { m_load_last = on; }

@@ -420,8 +420,9 @@ int type_number_of_code(std::string_view code)
 
 namespace {
 
-/// Fills index n's tables and work file from one system as read.
-void store_read_system(Workspace& ws, int n, const ReadSystem& read)
+/// Fills index n's tables and work file from one system as read. When the work file
+/// cannot be written the index is emptied again: a system without its channels is not added.
+WorkFileWrite store_read_system(Workspace& ws, int n, const ReadSystem& read)
 {
     ws.delete_system(n); // whatever an earlier system left at this index
     SystemRecord& s = ws.system(n);
@@ -472,7 +473,10 @@ void store_read_system(Workspace& ws, int n, const ReadSystem& read)
         row[group_field::lockout] = group.lockout;
         row[group_field::in_use] = "1";
     }
-    write_work_file(ws.work_file(n), read_work_file_lines(read));
+    WorkFileWrite write { ws.work_file(n), write_work_file(ws.work_file(n), read_work_file_lines(read)) };
+    if (!write)
+        ws.delete_system(n);
+    return write;
 }
 
 } // namespace
@@ -490,21 +494,36 @@ ReadApplied apply_read_result(Workspace& ws, const ReadResult& result, ReadMode 
         const bool config = ws.tree().has_config_node();
         ws.tree().clear();
         ws.tree().set_config_node(config);
-    } else {
-        ws.store_loaded(); // the loaded system's edits reach its work file first
     }
+    // The loaded system's edits reach its work file first; when they cannot, the systems
+    // read are still added but the loaded system stays.
+    const WorkFileWrite stored = replaces_open_systems(mode) ? WorkFileWrite {} : ws.store_loaded();
+    if (!stored)
+        applied.problems.push_back(work_file_failure_message(stored));
 
     std::vector<int> free;
     for (int n = 1; n <= kSystemLimit; ++n)
         if (!ws.tree().contains(n))
             free.push_back(n);
-    for (std::size_t i = 0; i < result.systems.size() && i < free.size(); ++i) {
-        store_read_system(ws, free[i], result.systems[i]);
-        applied.indexes.push_back(free[i]);
+    std::size_t next_free = 0;
+    for (const ReadSystem& read : result.systems) {
+        if (next_free >= free.size())
+            break;
+        const int n = free[next_free];
+        const WorkFileWrite written = store_read_system(ws, n, read);
+        if (!written) {
+            applied.problems.push_back("The work file " + written.path.string()
+                + " could not be written: " + written.result.message + ".\nThe system " + read.source.name
+                + " read from the scanner was not added.");
+            continue;
+        }
+        applied.indexes.push_back(n);
+        ++next_free;
     }
     for (int n : applied.indexes) // ascending: the free indexes were taken in order
         ws.build_system_nodes(n);
-    ws.make_current(applied.indexes.front(), AfterSwitch::RedrawGroup);
+    if (!applied.indexes.empty() && stored)
+        ws.make_current(applied.indexes.front(), AfterSwitch::RedrawGroup);
     return applied;
 }
 

@@ -101,6 +101,9 @@ int type_number_of_code(std::string_view code);
 struct ReadApplied {
     std::vector<int> indexes; ///< the indexes filled, in read order
     std::vector<std::string> channel_names; ///< for the name history
+    /// Work files that could not be written, one message each: a system read whose work
+    /// file failed is not added, and a loaded system that could not be stored stays loaded.
+    std::vector<std::string> problems;
 };
 
 /// Makes open systems of what was read, on the window thread: in the replacing modes the

@@ -91,7 +91,7 @@ QWidget* EditorCellDelegate::createEditor(
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(tone_items());
         combo->setMaxVisibleItems(16);
-        if (m_options[14]) {
+        if (m_options[SoftOption::ToneAutoComplete]) {
             auto* completer = new QCompleter(tone_items(), combo);
             completer->setCaseSensitivity(Qt::CaseInsensitive);
             completer->setCompletionMode(QCompleter::InlineCompletion);
@@ -193,7 +193,7 @@ bool EditorCellDelegate::refuse_key(QWidget* editor, const QString& typed) const
         line->insert(QString(QLatin1Char(*key)));
         return true;
     }
-    if (column == ColumnKind::Tone && m_options[14]) {
+    if (column == ColumnKind::Tone && m_options[SoftOption::ToneAutoComplete]) {
         // With completion, a key that no entry continues is refused.
         const QString prefix
             = line->text().left(line->hasSelectedText() ? line->selectionStart() : line->cursorPosition())

@@ -517,6 +517,18 @@ void MainWindow::node_clicked(const QString& key)
             m_system_editor->store_column_widths();
         result = m_workspace->click(from_qstring(key));
     }
+    if (result.failed_write) {
+        // Nothing switched: the node the user left is selected again.
+        if (result.category == NodeCategory::Group)
+            m_tree->select_key(QString::fromStdString(group_key(result.system, result.group)));
+        else if (result.category == NodeCategory::System)
+            m_tree->select_key(QString::fromStdString(system_key(result.system)));
+        else if (result.category == NodeCategory::Settings)
+            m_tree->select_key(
+                QString::fromUtf8(kConfigKey.data(), static_cast<qsizetype>(kConfigKey.size())));
+        report_work_file_failure(m_prompter, *result.failed_write);
+        return;
+    }
     if (result.category == NodeCategory::None)
         return;
     if (result.category == NodeCategory::Group) {
@@ -530,10 +542,13 @@ void MainWindow::node_clicked(const QString& key)
 void MainWindow::new_system(SystemKind kind)
 {
     int n = 0;
+    std::optional<WorkFileWrite> failed;
     {
         WaitCursor wait;
-        n = m_workspace->new_system(kind);
+        n = m_workspace->new_system(kind, &failed);
     }
+    if (failed)
+        report_work_file_failure(m_prompter, *failed);
     if (n == 0)
         return;
     show_tree();
@@ -702,7 +717,8 @@ void MainWindow::open_scanner_window(QDialog* window, const std::function<void()
 
 void MainWindow::read_data()
 {
-    m_workspace->store_loaded();
+    if (!store_loaded_or_report(*m_workspace, m_prompter))
+        return;
     auto* window = new ScannerLinkWindow(ScannerLinkWindow::Purpose::Read, scanner_environment(), this);
     window->on_read_applied = [this](const scanner::ReadApplied& applied) {
         for (const std::string& name : applied.channel_names)
@@ -719,7 +735,8 @@ void MainWindow::read_data()
 
 void MainWindow::send_data()
 {
-    m_workspace->store_loaded();
+    if (!store_loaded_or_report(*m_workspace, m_prompter))
+        return;
     open_scanner_window(new ScannerLinkWindow(ScannerLinkWindow::Purpose::Send, scanner_environment(), this));
 }
 
@@ -739,7 +756,8 @@ void MainWindow::open_lockouts()
 
 void MainWindow::open_quick_key_layout(int system)
 {
-    m_workspace->store_loaded();
+    if (!store_loaded_or_report(*m_workspace, m_prompter))
+        return;
     auto* window = new QuickKeyLayoutWindow(m_workspace->tables(), system, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &QDialog::finished, this, [this, system](int result) {
@@ -767,7 +785,8 @@ void MainWindow::open_quick_key_layout(int system)
 
 void MainWindow::open_quick_key_groups()
 {
-    m_workspace->store_loaded();
+    if (!store_loaded_or_report(*m_workspace, m_prompter))
+        return;
     auto* window = new QuickKeyGroupsWindow(m_workspace->tables(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &QDialog::accepted, this, [this] {

@@ -78,7 +78,7 @@ SoftwareSetupDialog::SoftwareSetupDialog(SoftwareOptions& options, SettingsStore
 QCheckBox* SoftwareSetupDialog::add_option_box(const OptionRow& row, QWidget* parent)
 {
     auto* box = new QCheckBox(to_qstring(row.caption), parent);
-    box->setObjectName(QStringLiteral("softoption%1").arg(row.option));
+    box->setObjectName(QStringLiteral("softoption%1").arg(soft_option_number(row.option)));
     box->setVisible(row.shown);
     m_boxes[row.option] = box;
     connect(box, &QCheckBox::toggled, this, [this, option = row.option](bool on) {
@@ -162,7 +162,7 @@ QWidget* SoftwareSetupDialog::build_folders_tab()
     return tab;
 }
 
-QCheckBox* SoftwareSetupDialog::option_box(int option) const
+QCheckBox* SoftwareSetupDialog::option_box(SoftOption option) const
 {
     const auto it = m_boxes.find(option);
     return it == m_boxes.end() ? nullptr : it->second;

@@ -27,7 +27,7 @@ public:
     SoftwareSetupDialog(SoftwareOptions& options, SettingsStore& store, Workspace& ws, Prompter& prompter,
         const std::string& uasd_folder, QWidget* parent = nullptr);
 
-    QCheckBox* option_box(int option) const;
+    QCheckBox* option_box(SoftOption option) const;
     QCheckBox* load_last_box() const { return m_load_last; }
     QLabel* folder_label() const { return m_folder; }
     QTabWidget* tabs() const { return m_tabs; }
@@ -45,7 +45,7 @@ private:
     Workspace& m_ws;
     Prompter& m_prompter;
     SoftwareSetup m_setup;
-    std::map<int, QCheckBox*> m_boxes;
+    std::map<SoftOption, QCheckBox*> m_boxes;
     QCheckBox* m_load_last = nullptr;
     QLabel* m_folder = nullptr;
     QTabWidget* m_tabs = nullptr;

@@ -778,7 +778,7 @@ void SystemEditorWindow::rebuild_tabs()
         if (grids.tab_visible(g))
             tabs.push_back({ g, to_qstring(grids.tab_caption(g)) });
     const int count = static_cast<int>(tabs.size());
-    m_tabs->set_tabs(std::move(tabs), tabs_per_row(m_options[17], count));
+    m_tabs->set_tabs(std::move(tabs), tabs_per_row(m_options[SoftOption::AutoTabsPerRow], count));
     m_tabs->setVisible(m_kind != SystemKind::Race);
     m_tabs->set_current_group(current_group());
 }
@@ -1012,7 +1012,8 @@ bool SystemEditorWindow::table_key(QKeyEvent* event)
         escape();
         return true;
     case Qt::Key_F2:
-        if ((column == ColumnKind::Frequency && m_options[8]) || (column == ColumnKind::Name && m_options[7])
+        if ((column == ColumnKind::Frequency && m_options[SoftOption::FreqF2Edit])
+            || (column == ColumnKind::Name && m_options[SoftOption::NameF2Edit])
             || column == ColumnKind::Tone)
             open_editor(m_delegate->editor_for(current), current.data().toString());
         return true;
@@ -1311,10 +1312,12 @@ void SystemEditorWindow::sort_groups(int column)
     if (!SystemTables::valid_index(m_system))
         return;
     close_cell_editor();
-    if (m_kind == SystemKind::Race)
+    if (m_kind == SystemKind::Race) {
         store_car_header();
-    else
-        m_ws.write_editor_to_work_file(m_system);
+    } else if (const WorkFileWrite stored = m_ws.write_editor_to_work_file(m_system); !stored) {
+        report_work_file_failure(m_prompter, stored);
+        return;
+    }
     store_column_widths();
     sorteercar(m_ws, column);
     m_marks.clear();

@@ -66,7 +66,7 @@ TEST_F(ExitSequence, FinishRemovesWorkFilesAndWritesDatadirWithoutProfile)
 {
     workspace.folders().create();
     workspace.build_start_tree(false);
-    workspace.write_editor_to_work_file(1);
+    ASSERT_TRUE(workspace.write_editor_to_work_file(1));
     ASSERT_TRUE(std::filesystem::exists(workspace.work_file(1)));
     ExitSettings values;
     values.pane_width = 1234;

@@ -174,6 +174,52 @@ TEST_F(SystemFileFormatTest, OlderRecordLinesGetTheCurrentColumns)
     EXPECT_EQ(read->params[param::type], "12");
 }
 
+TEST_F(SystemFileFormatTest, ALetteredRecordLineIsARecordAndEverySaveWritesTheSameSystem)
+{
+    // A hand edit can leave a kind letter in front of a record. Such a line is a channel
+    // record: the kind stays what the real header lines say, and the first save reads
+    // back as the same system, so the second save writes the same file.
+    const std::string old_trunked = "C,CHN,\"16001\",\"Disp\",\"Off\",\"On\",\"note\"";
+    const std::string old_conv = "T,CHN,\"151.8125\",\"Fire\",\"Off\",\"67.0\",\"Off\",\"Off\",\"On\","
+                                 "\"Auto\",\"FM\",\"Off\",\"note\"";
+    struct Case {
+        std::string header;
+        char letter;
+        std::string kind;
+        int groups;
+        std::string line;
+        std::string record; ///< the record line as read
+    };
+    for (const auto& c : {
+             Case { "KYN246 MEM V1.01", 'T', "2", 20, old_trunked,
+                 "CHN,\"16001\",\"Disp\",\"Off\",\"On\",\"\",\"\",\"note\"" },
+             Case { "KYN230 MEM V1.02", 'R', "3", 99, old_conv,
+                 "CHN,\"151.8125\",\"Fire\",\"Off\",\"67.0\",\"Off\",\"Off\",\"On\",\"\",\"Auto\","
+                 "\"FM\",\"Off\",\"note\"" },
+             Case { "KYN246 MEM V1.01", 'C', "1", 20, "R,CHN,\"\",\"\",\"\",\"\",\"\"",
+                 "CHN,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"" },
+             Case { "KYN246 MEM V1.03A", 'C', "1", 20, "T,CHN,\"\"", "T,CHN,\"\"" },
+             Case { "KYN246 MEM V1.00", 'T', "2", 20, "R,CHN,\"1\"", "R,CHN,\"1\",\"\",\"\",\"\",\"\",\"\"" },
+         }) {
+        SCOPED_TRACE(c.header + " " + c.line);
+        read = std::make_unique<SystemRecord>();
+        const auto first = parse(file_text(c.header, params_of("S", c.letter == 'R' ? "12" : "0", c.kind),
+            c.groups, one_record_work(c.letter, c.groups, c.line), 0));
+        ASSERT_EQ(first.status, ReadStatus::Ok);
+        EXPECT_EQ(read->params[param::kind], c.kind);
+        ASSERT_EQ(first.work_lines.size(), 3u);
+        EXPECT_EQ(first.work_lines[2], c.record);
+
+        const std::string written = join_crlf(system_file_lines(*read, first.work_lines));
+        auto again = std::make_unique<SystemRecord>();
+        const auto second = parse_system_file(written, *again);
+        ASSERT_EQ(second.status, ReadStatus::Ok);
+        EXPECT_EQ(again->params[param::kind], c.kind);
+        EXPECT_EQ(second.work_lines, first.work_lines);
+        EXPECT_EQ(join_crlf(system_file_lines(*again, second.work_lines)), written);
+    }
+}
+
 TEST_F(SystemFileFormatTest, TypeNumberMustSuitTheKind)
 {
     struct Case {
@@ -302,6 +348,29 @@ protected:
     SystemFileCommands commands { ws, prompter, clock };
 };
 
+TEST_F(SystemFileCommandsTest, AnUnwritableWorkFileStopsWhatLeavesTheLoadedSystemButNotASave)
+{
+    const int n = new_system(SystemKind::Conventional, "Metro");
+    ws.grids().group(1).set_cell(1, 1, "151.8125");
+    fs::remove(ws.work_file(n));
+    fs::create_directories(ws.work_file(n) / "blocked");
+
+    // Open and batch import end by making another system current: they stop first.
+    EXPECT_EQ(commands.open_system(), 0);
+    EXPECT_EQ(commands.mem_batch_import(), 0);
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    EXPECT_NE(prompter.messages()[0].find(ws.work_file(n).string()), std::string::npos)
+        << prompter.messages()[0];
+    EXPECT_EQ(open_systems(), 2u);
+    EXPECT_EQ(ws.loaded(), n);
+
+    // A save takes the grids, so it is how the edits are kept.
+    EXPECT_EQ(commands.save_system().status, SaveStatus::Saved);
+    EXPECT_NE(read_file(user_file("Metro.mem"))->find("151.8125"), std::string::npos);
+    EXPECT_EQ(ws.grids().group(1).cell(1, 1), "151.8125");
+    EXPECT_TRUE(prompter.all_answers_used());
+}
+
 TEST_F(SystemFileCommandsTest, SystemReadsBackIdenticallyIntoAnotherIndex)
 {
     const int n = new_system(SystemKind::Conventional, "Metro Fire");
@@ -320,7 +389,7 @@ TEST_F(SystemFileCommandsTest, SystemReadsBackIdenticallyIntoAnotherIndex)
     ws.grids().group(1).set_cell(1, 1, "151.8125");
     ws.grids().group(1).set_cell(1, 2, "Dispatch");
     ws.grids().group(1).set_cell(1, 12, "comment, \"quoted\"");
-    ws.store_loaded();
+    ASSERT_TRUE(ws.store_loaded());
 
     const auto path = user_file("metro.mem");
     ASSERT_TRUE(write_system(ws, path, n));

@@ -76,7 +76,7 @@ TEST(WorkFile, RecordCountsFollowTheGridsAndRoundTrip)
 TEST(WorkFile, LoaderRefusesAnotherKindAndEmptiesGridsForAMissingFile)
 {
     test::TempDir dir;
-    write_work_file(dir / "t.txt", empty_work_file_lines(20, 10, SystemKind::Trunked));
+    ASSERT_TRUE(write_work_file(dir / "t.txt", empty_work_file_lines(20, 10, SystemKind::Trunked)));
     EditorGrids grids;
     grids.group(1).set_cell(1, 1, "151.8125");
     SystemRecord system;

@@ -114,6 +114,54 @@ TEST_F(WorkspaceTest, ClickingAnotherSystemsGroupWritesTheLoadedSystemFirst)
     EXPECT_EQ(ws.loaded(), 2);
 }
 
+TEST_F(WorkspaceTest, AWorkFileThatCannotBeWrittenKeepsTheLoadedSystemAndItsEdits)
+{
+    ws.new_system(SystemKind::Conventional); // 2, loaded
+    ASSERT_EQ(ws.click(group_key(2, 3)).category, NodeCategory::Group);
+    ws.grids().group(3).set_cell(1, 1, "151.8125");
+    // A folder where the work file belongs: even root cannot write the file there.
+    std::filesystem::remove(ws.work_file(2));
+    std::filesystem::create_directories(ws.work_file(2) / "blocked");
+
+    const ClickResult left = ws.click(group_key(1, 1));
+    ASSERT_TRUE(left.failed_write);
+    EXPECT_EQ(left.failed_write->path, ws.work_file(2));
+    EXPECT_FALSE(left.switched);
+    EXPECT_EQ(left.category, NodeCategory::Group);
+    EXPECT_EQ(left.system, 2);
+    EXPECT_EQ(left.group, 3);
+    EXPECT_EQ(ws.loaded(), 2);
+    EXPECT_EQ(ws.current(), 2);
+    EXPECT_EQ(ws.selected_group(), 3);
+    EXPECT_EQ(ws.grids().group(3).cell(1, 1), "151.8125");
+    const std::string message = work_file_failure_message(*left.failed_write);
+    EXPECT_NE(message.find(ws.work_file(2).string()), std::string::npos) << message;
+    EXPECT_NE(message.find(left.failed_write->result.message), std::string::npos) << message;
+
+    // A new system is not made either: it would clear the grids.
+    std::optional<WorkFileWrite> failed;
+    EXPECT_EQ(ws.new_system(SystemKind::Conventional, &failed), 0);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->path, ws.work_file(2));
+    EXPECT_FALSE(ws.tree().contains(3));
+    EXPECT_EQ(ws.grids().group(3).cell(1, 1), "151.8125");
+
+    // Once the file can be written the switch goes ahead with the edits.
+    std::filesystem::remove_all(ws.work_file(2));
+    EXPECT_TRUE(ws.click(group_key(1, 1)).switched);
+    EXPECT_NE(read_file(ws.work_file(2))->find("151.8125"), std::string::npos);
+
+    // The new system's own work file failing leaves no half-made system behind.
+    std::filesystem::create_directories(ws.work_file(3) / "blocked");
+    failed.reset();
+    EXPECT_EQ(ws.new_system(SystemKind::Race, &failed), 0);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->path, ws.work_file(3));
+    EXPECT_FALSE(ws.tree().contains(3));
+    EXPECT_EQ(ws.loaded(), 1);
+    EXPECT_EQ(ws.system(3).name(), "");
+}
+
 TEST_F(WorkspaceTest, AnUnchangedSystemIsNotWrittenAgainButEveryChangeIs)
 {
     ws.new_system(SystemKind::Conventional); // 2, loaded from its new work file

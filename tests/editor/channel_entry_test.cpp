@@ -20,10 +20,10 @@ protected:
         grids.switch_kind(kind);
         entry.set_system(kind, type);
     }
-    void options_off(std::initializer_list<int> list)
+    void options_off(std::initializer_list<SoftOption> list)
     {
-        for (int i : list)
-            options.set(i, false);
+        for (SoftOption o : list)
+            options.set(o, false);
     }
     /// Types a text into the grid at a cell, key by key; returns how many keys were taken.
     int type(CellRef at, std::string_view text, const CellList& selection = {})
@@ -94,7 +94,7 @@ TEST(EntryKeys, AcceptedCharactersPerColumnKindAndPath)
 
 TEST_F(Entry, FrequencyTypedIntoTheTableIsNormalisedWithDefaultsAndBandPlan)
 {
-    options_off({ 1 });
+    options_off({ SoftOption::FreqAutoEdit });
     BandPlan plan;
     plan.rules[0] = { true, "150.0000", "160.0000", 2, 0 };
     plan.rules[1] = { true, "155.0000", "156.0000", 1, 0 };
@@ -130,7 +130,7 @@ TEST_F(Entry, FrequencyTypedIntoTheTableIsNormalisedWithDefaultsAndBandPlan)
 
 TEST_F(Entry, FrequencyCellTakesTenCharactersAndClearsEmpty)
 {
-    options_off({ 1 });
+    options_off({ SoftOption::FreqAutoEdit });
     EXPECT_EQ(type({ 1, kFreq }, "123.4567890"), 10);
     EXPECT_EQ(cell(1, kFreq), "123.456789");
     set(2, kFreq, "Empty");
@@ -165,7 +165,7 @@ TEST_F(Entry, KeysOpenTheEditorsWhenTheOptionsSaySo)
 
 TEST_F(Entry, EditorStoresFrequencyWithNameRuleDefaultsAndAutoButNoBandPlan)
 {
-    options.set(9, true);
+    options.set(SoftOption::NameCopiesFrequency, true);
     BandPlan plan;
     plan.rules[0] = { true, "150.0000", "160.0000", 3, 4 };
     entry.set_band_plan(plan);
@@ -187,7 +187,7 @@ TEST_F(Entry, EditorStoresFrequencyWithNameRuleDefaultsAndAutoButNoBandPlan)
 
 TEST_F(Entry, ToneEnterStoresTheNearestToneAndMarksAChange)
 {
-    options_off({ 11 });
+    options_off({ SoftOption::ToneAutoEdit });
     struct Case {
         const char* typed;
         const char* stored;
@@ -210,7 +210,7 @@ TEST_F(Entry, ToneEnterStoresTheNearestToneAndMarksAChange)
 
 TEST_F(Entry, NameLongerThanSixteenIsMarkedRefusesKeysAndEnterCutsIt)
 {
-    options_off({ 5 });
+    options_off({ SoftOption::NameAutoEdit });
     EXPECT_EQ(type({ 1, kName }, "ABCDEFGHIJKLMNOPQ"), 17);
     EXPECT_TRUE(marks.marked(1, 1, kName));
     EXPECT_FALSE(entry.type_char(1, {}, { 1, kName }, 'R').accepted);
@@ -228,7 +228,7 @@ TEST_F(Entry, NameLongerThanSixteenIsMarkedRefusesKeysAndEnterCutsIt)
 
 TEST_F(Entry, EscapePutsBackTheTextTypingBeganWith)
 {
-    options_off({ 1, 5 });
+    options_off({ SoftOption::FreqAutoEdit, SoftOption::NameAutoEdit });
     set(1, kName, "Old");
     type({ 1, kName }, "er");
     EXPECT_EQ(cell(1, kName), "Older");
@@ -240,7 +240,7 @@ TEST_F(Entry, EscapePutsBackTheTextTypingBeganWith)
 TEST_F(Entry, TrunkedIdsReplaceAfterEnterAndGetTheirDefaults)
 {
     use(SystemKind::Trunked, 3);
-    options_off({ 1 });
+    options_off({ SoftOption::FreqAutoEdit });
     EXPECT_EQ(type({ 1, 1 }, "i5"), 2);
     const EnterResult r = entry.enter_in_table(1, { 1, 1 });
     EXPECT_EQ(cell(1, 1), "700005");
@@ -259,15 +259,15 @@ TEST_F(Entry, TrunkedIdsReplaceAfterEnterAndGetTheirDefaults)
 struct NavCase {
     SystemKind kind;
     ColumnKind column;
-    std::vector<int> options_on;
+    std::vector<SoftOption> options_on;
     CellRef expected; ///< from line 3
 };
 
 void PrintTo(const NavCase& c, std::ostream* os)
 {
     *os << "kind " << static_cast<int>(c.kind) << " column " << static_cast<int>(c.column) << " options";
-    for (int o : c.options_on)
-        *os << " " << o;
+    for (SoftOption o : c.options_on)
+        *os << " " << soft_option_number(o);
 }
 
 class Navigation : public ::testing::TestWithParam<NavCase> { };
@@ -278,10 +278,12 @@ TEST_P(Navigation, EnterMovesWhereTheOptionsSay)
     EditorGrids grids;
     CellMarks marks;
     SoftwareOptions options;
-    for (int i : { 0, 2, 3, 12, 13, 16 })
-        options.set(i, false);
-    for (int i : c.options_on)
-        options.set(i, true);
+    for (SoftOption o :
+        { SoftOption::FreqEnterToName, SoftOption::NameEnterToTone, SoftOption::NameEnterToNextLine,
+            SoftOption::ToneEnterToName, SoftOption::ToneEnterToNextLine, SoftOption::FreqEnterToTone })
+        options.set(o, false);
+    for (SoftOption o : c.options_on)
+        options.set(o, true);
     ChannelEntry entry(grids, marks, options);
     grids.switch_kind(c.kind);
     entry.set_system(c.kind, c.kind == SystemKind::Trunked ? 3 : 0);
@@ -291,23 +293,25 @@ TEST_P(Navigation, EnterMovesWhereTheOptionsSay)
 
 using C = ColumnKind;
 using K = SystemKind;
+using O = SoftOption;
 INSTANTIATE_TEST_SUITE_P(EveryOption, Navigation,
     ::testing::Values(NavCase { K::Conventional, C::Frequency, {}, { 4, 1 } },
-        NavCase { K::Conventional, C::Frequency, { 0 }, { 3, 2 } },
-        NavCase { K::Conventional, C::Frequency, { 16 }, { 3, 4 } },
-        NavCase { K::Race, C::Frequency, { 16 }, { 3, 4 } },
-        NavCase { K::Race, C::Frequency, { 0 }, { 4, 1 } },
-        NavCase { K::Trunked, C::Frequency, { 0 }, { 3, 2 } },
+        NavCase { K::Conventional, C::Frequency, { O::FreqEnterToName }, { 3, 2 } },
+        NavCase { K::Conventional, C::Frequency, { O::FreqEnterToTone }, { 3, 4 } },
+        NavCase { K::Race, C::Frequency, { O::FreqEnterToTone }, { 3, 4 } },
+        NavCase { K::Race, C::Frequency, { O::FreqEnterToName }, { 4, 1 } },
+        NavCase { K::Trunked, C::Frequency, { O::FreqEnterToName }, { 3, 2 } },
         NavCase { K::Trunked, C::Frequency, {}, { 4, 1 } },
         NavCase { K::Conventional, C::Name, {}, { 4, 2 } },
-        NavCase { K::Conventional, C::Name, { 2 }, { 3, 4 } },
-        NavCase { K::Conventional, C::Name, { 3 }, { 4, 1 } },
-        NavCase { K::Trunked, C::Name, { 2 }, { 4, 2 } },
-        NavCase { K::Conventional, C::Comments, { 0, 3, 13 }, { 4, 12 } },
+        NavCase { K::Conventional, C::Name, { O::NameEnterToTone }, { 3, 4 } },
+        NavCase { K::Conventional, C::Name, { O::NameEnterToNextLine }, { 4, 1 } },
+        NavCase { K::Trunked, C::Name, { O::NameEnterToTone }, { 4, 2 } },
+        NavCase { K::Conventional, C::Comments,
+            { O::FreqEnterToName, O::NameEnterToNextLine, O::ToneEnterToNextLine }, { 4, 12 } },
         NavCase { K::Trunked, C::Comments, {}, { 4, 7 } }, NavCase { K::Conventional, C::Tone, {}, { 4, 4 } },
-        NavCase { K::Conventional, C::Tone, { 12 }, { 3, 2 } },
-        NavCase { K::Conventional, C::Tone, { 13 }, { 4, 1 } },
-        NavCase { K::Conventional, C::Mode, { 0, 16 }, { 4, 10 } }));
+        NavCase { K::Conventional, C::Tone, { O::ToneEnterToName }, { 3, 2 } },
+        NavCase { K::Conventional, C::Tone, { O::ToneEnterToNextLine }, { 4, 1 } },
+        NavCase { K::Conventional, C::Mode, { O::FreqEnterToName, O::FreqEnterToTone }, { 4, 10 } }));
 
 TEST_F(Entry, EnterOnTheLastLineAddsASlotBelowTwoHundred)
 {
@@ -428,7 +432,7 @@ TEST_F(Entry, DoubleClickPerColumn)
     EXPECT_EQ(
         entry.double_click(1, { { 1, kFreq }, { 2, kFreq } }, { 1, kFreq }).open_editor, CellEditor::None);
     EXPECT_FALSE(entry.double_click(1, {}, { 1, kComments }).changed);
-    options_off({ 8 });
+    options_off({ SoftOption::FreqF2Edit });
     EXPECT_EQ(entry.double_click(1, {}, { 1, kFreq }).open_editor, CellEditor::None);
 }
 
@@ -458,7 +462,7 @@ TEST_F(Entry, NameSuggestionsComeFromTheHistoryWithOption6)
 {
     entry.history().load_text("Police\r\nFire\r\nPolice Tac\r\npolice\r\n");
     EXPECT_EQ(entry.name_suggestions("  Pol "), (std::vector<std::string> { "Police", "Police Tac" }));
-    options_off({ 6 });
+    options_off({ SoftOption::NameSuggestions });
     EXPECT_TRUE(entry.name_suggestions("Pol").empty());
 }
 

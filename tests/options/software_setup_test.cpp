@@ -25,57 +25,66 @@ TEST_F(SoftwareSetupTest, TableHoldsEveryOptionOnceWithItsDefault)
 {
     std::set<int> seen;
     for (const auto& row : kOptionRows)
-        EXPECT_TRUE(seen.insert(row.option).second) << row.option;
+        EXPECT_TRUE(seen.insert(soft_option_number(row.option)).second) << soft_option_number(row.option);
     EXPECT_EQ(seen.size(), 19u);
     EXPECT_EQ(*seen.rbegin(), 18);
     const SoftwareSetup setup = open();
-    for (int i = 0; i <= 17; ++i)
-        EXPECT_EQ(setup.ticked(i), default_soft_option(i)) << i;
-    EXPECT_FALSE(setup.ticked(18)) << "not offered in this edition";
+    for (const auto& row : kOptionRows) {
+        if (row.option != SoftOption::FirmwareCheck) {
+            EXPECT_EQ(setup.ticked(row.option), default_soft_option(soft_option_number(row.option)))
+                << soft_option_number(row.option);
+        }
+    }
+    EXPECT_FALSE(setup.ticked(SoftOption::FirmwareCheck)) << "not offered in this edition";
 }
 
 TEST_F(SoftwareSetupTest, TickingOneOfAPairGreysTheOtherUntilUnticked)
 {
+    using O = SoftOption;
     struct Case {
-        int a, b;
+        SoftOption a, b;
     };
     for (const auto& [a, b] :
-        { Case { 0, 16 }, Case { 16, 0 }, Case { 2, 3 }, Case { 3, 2 }, Case { 11, 15 }, Case { 15, 11 } }) {
+        { Case { O::FreqEnterToName, O::FreqEnterToTone }, Case { O::FreqEnterToTone, O::FreqEnterToName },
+            Case { O::NameEnterToTone, O::NameEnterToNextLine },
+            Case { O::NameEnterToNextLine, O::NameEnterToTone }, Case { O::ToneAutoEdit, O::ToneSuggestions },
+            Case { O::ToneSuggestions, O::ToneAutoEdit } }) {
+        SCOPED_TRACE(soft_option_number(a));
         options = SoftwareOptions();
-        options.set(11, false); // 11 is on by default and would grey 15 out
+        options.set(O::ToneAutoEdit, false); // on by default, it would grey its partner out
         SoftwareSetup setup = open();
-        ASSERT_TRUE(setup.enabled(a) && setup.enabled(b)) << a;
+        ASSERT_TRUE(setup.enabled(a) && setup.enabled(b));
         setup.set_ticked(a, true);
-        EXPECT_TRUE(setup.ticked(a)) << a;
-        EXPECT_FALSE(setup.ticked(b)) << a;
-        EXPECT_FALSE(setup.enabled(b)) << a;
-        EXPECT_TRUE(setup.enabled(a)) << a;
+        EXPECT_TRUE(setup.ticked(a));
+        EXPECT_FALSE(setup.ticked(b));
+        EXPECT_FALSE(setup.enabled(b));
+        EXPECT_TRUE(setup.enabled(a));
         setup.set_ticked(a, false);
-        EXPECT_TRUE(setup.enabled(b)) << "unticking " << a << " frees its partner";
+        EXPECT_TRUE(setup.enabled(b)) << "unticking frees the partner";
     }
 }
 
 TEST_F(SoftwareSetupTest, OpeningWithBothOfAPairStoredKeepsTheFirst)
 {
-    options.set(11, true);
-    options.set(15, true);
-    options.set(0, true);
-    options.set(16, true);
+    options.set(SoftOption::ToneAutoEdit, true);
+    options.set(SoftOption::ToneSuggestions, true);
+    options.set(SoftOption::FreqEnterToName, true);
+    options.set(SoftOption::FreqEnterToTone, true);
     const SoftwareSetup setup = open();
-    EXPECT_TRUE(setup.ticked(11));
-    EXPECT_FALSE(setup.ticked(15));
-    EXPECT_FALSE(setup.enabled(15));
-    EXPECT_TRUE(setup.ticked(0));
-    EXPECT_FALSE(setup.ticked(16));
+    EXPECT_TRUE(setup.ticked(SoftOption::ToneAutoEdit));
+    EXPECT_FALSE(setup.ticked(SoftOption::ToneSuggestions));
+    EXPECT_FALSE(setup.enabled(SoftOption::ToneSuggestions));
+    EXPECT_TRUE(setup.ticked(SoftOption::FreqEnterToName));
+    EXPECT_FALSE(setup.ticked(SoftOption::FreqEnterToTone));
 }
 
 TEST_F(SoftwareSetupTest, OkCommitsTicksLoadLastAndTheFolderAtOnce)
 {
-    options.set(60, true);
-    options.set(18, true);
+    options.set_by_number(60, true);
+    options.set(SoftOption::FirmwareCheck, true);
     SoftwareSetup setup = open();
-    setup.set_ticked(17, true);
-    setup.set_ticked(6, false);
+    setup.set_ticked(SoftOption::AutoTabsPerRow, true);
+    setup.set_ticked(SoftOption::NameSuggestions, false);
     setup.set_load_last(true);
     test::ScriptedPrompter prompter;
     prompter.folder_answer("/srv/files");
@@ -86,10 +95,10 @@ TEST_F(SoftwareSetupTest, OkCommitsTicksLoadLastAndTheFolderAtOnce)
     EXPECT_FALSE(store.value("", "loadlast"));
 
     setup.ok(options, store, ws);
-    EXPECT_TRUE(options[17]);
-    EXPECT_FALSE(options[6]);
-    EXPECT_FALSE(options[18]);
-    EXPECT_TRUE(options[60]) << "options past 18 are kept as read";
+    EXPECT_TRUE(options[SoftOption::AutoTabsPerRow]);
+    EXPECT_FALSE(options[SoftOption::NameSuggestions]);
+    EXPECT_FALSE(options[SoftOption::FirmwareCheck]);
+    EXPECT_TRUE(options.by_number(60)) << "options past 18 are kept as read";
     EXPECT_EQ(read_setting(store, "loadlast", "0"), "1");
     EXPECT_EQ(read_setting(store, "datadir", ""), "/srv/files");
     EXPECT_EQ(ws.user_data_folder(), "/srv/files");
@@ -102,7 +111,7 @@ TEST_F(SoftwareSetupTest, ClosingWithoutOkChangesNothing)
     {
         SoftwareSetup setup = open();
         EXPECT_TRUE(setup.load_last());
-        setup.set_ticked(0, true);
+        setup.set_ticked(SoftOption::FreqEnterToName, true);
         setup.set_load_last(false);
     }
     EXPECT_EQ(options.values(), before);

@@ -41,7 +41,7 @@ struct ScannerRead : ::testing::Test {
 TEST_F(ScannerRead, ReadAllMakesOpenSystemsWithTablesWorkFilesAndNodes)
 {
     ws.system(1).params[param::name] = "Mine";
-    ws.write_editor_to_work_file(1);
+    ASSERT_TRUE(ws.write_editor_to_work_file(1));
     ReadResult result = test::read_into(ws, sim, ReadMode::ReplaceAll);
 
     ASSERT_EQ(result.end, SessionEnd::Done);
@@ -338,16 +338,16 @@ TEST_F(ScannerRead, GarbledNumbersAreBrokenReplies)
         ConnectedSim faulty;
         test::fill_sample(faulty.rig.scanner);
         faulty.rig.scanner.add_fault({ sim::FaultKind::GarbledNumber, word, 0, 1, {} });
-        test::WorkspaceInTemp space;
-        ReadResult got = test::read_into(space.ws, faulty, ReadMode::ReplaceAll);
+        test::WorkspaceInTemp into;
+        ReadResult got = test::read_into(into.ws, faulty, ReadMode::ReplaceAll);
         ASSERT_EQ(got.end, SessionEnd::Done);
-        ASSERT_EQ(space.ws.tree().systems_in_tree_order(), (std::vector<int> { 1, 2, 3 }));
+        ASSERT_EQ(into.ws.tree().systems_in_tree_order(), (std::vector<int> { 1, 2, 3 }));
         ConnectedSim clean;
         test::fill_sample(clean.rig.scanner);
         test::WorkspaceInTemp expected;
         test::read_into(expected.ws, clean, ReadMode::ReplaceAll);
         for (int n = 1; n <= 3; ++n)
-            test::expect_same_systems(expected, space, n, n);
+            test::expect_same_systems(expected, into, n, n);
         EXPECT_EQ(
             count_of(faulty.rig.transport.written(), word), count_of(clean.rig.transport.written(), word) + 1)
             << "the broken reply's query is asked once more";
@@ -370,12 +370,12 @@ TEST_F(ScannerRead, ALateReplyIsNeverTakenForTheNextQuerysAnswer)
             ConnectedSim faulty;
             test::fill_sample(faulty.rig.scanner);
             faulty.rig.scanner.add_fault({ sim::FaultKind::Late, word, skip, 1, late });
-            test::WorkspaceInTemp space;
-            ReadResult got = test::read_into(space.ws, faulty, ReadMode::ReplaceAll);
+            test::WorkspaceInTemp into;
+            ReadResult got = test::read_into(into.ws, faulty, ReadMode::ReplaceAll);
             ASSERT_EQ(got.end, SessionEnd::Done);
-            ASSERT_EQ(space.ws.tree().systems_in_tree_order(), (std::vector<int> { 1, 2, 3 }));
+            ASSERT_EQ(into.ws.tree().systems_in_tree_order(), (std::vector<int> { 1, 2, 3 }));
             for (int n = 1; n <= 3; ++n)
-                test::expect_same_systems(expected, space, n, n);
+                test::expect_same_systems(expected, into, n, n);
         }
     }
 }

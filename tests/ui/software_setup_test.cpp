@@ -56,25 +56,26 @@ TEST_F(GuiSoftwareSetup, TabsAndBoxesShowTheOptions)
     EXPECT_EQ(tabs->tabText(0), " Customize Editor");
     EXPECT_EQ(tabs->tabText(1), "General");
     EXPECT_EQ(tabs->tabText(2), "Folders");
-    EXPECT_EQ(
-        dialog->option_box(16)->text(), "'Enter' moves focus to CTCSS column (Conventional systems only)");
-    EXPECT_TRUE(dialog->option_box(1)->isChecked());
-    EXPECT_FALSE(dialog->option_box(0)->isChecked());
-    EXPECT_TRUE(dialog->option_box(4)->isHidden());
-    EXPECT_TRUE(dialog->option_box(18)->isHidden());
-    EXPECT_FALSE(dialog->option_box(18)->isChecked());
-    EXPECT_FALSE(dialog->option_box(15)->isEnabled()) << "11 is on by default";
+    EXPECT_EQ(dialog->option_box(SoftOption::FreqEnterToTone)->text(),
+        "'Enter' moves focus to CTCSS column (Conventional systems only)");
+    EXPECT_TRUE(dialog->option_box(SoftOption::FreqAutoEdit)->isChecked());
+    EXPECT_FALSE(dialog->option_box(SoftOption::FreqEnterToName)->isChecked());
+    EXPECT_TRUE(dialog->option_box(SoftOption::NameEnterToNextCell)->isHidden());
+    EXPECT_TRUE(dialog->option_box(SoftOption::FirmwareCheck)->isHidden());
+    EXPECT_FALSE(dialog->option_box(SoftOption::FirmwareCheck)->isChecked());
+    EXPECT_FALSE(dialog->option_box(SoftOption::ToneSuggestions)->isEnabled())
+        << "the CTCSS edit box option is on by default";
     EXPECT_EQ(dialog->folder_label()->text().toStdString(), ws.user_data_folder().string());
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("uasdRow"))->isHidden(), true);
 }
 
 TEST_F(GuiSoftwareSetup, TickingOptionZeroGreysSixteenAndCancelDiscards)
 {
-    options.set(16, true);
+    options.set(SoftOption::FreqEnterToTone, true);
     const auto before = options.values();
     const auto dialog = open();
-    QCheckBox* zero = dialog->option_box(0);
-    QCheckBox* sixteen = dialog->option_box(16);
+    QCheckBox* zero = dialog->option_box(SoftOption::FreqEnterToName);
+    QCheckBox* sixteen = dialog->option_box(SoftOption::FreqEnterToTone);
     EXPECT_FALSE(zero->isEnabled()) << "16 is ticked";
     press(sixteen);
     EXPECT_TRUE(zero->isEnabled());
@@ -92,16 +93,16 @@ TEST_F(GuiSoftwareSetup, TickingOptionZeroGreysSixteenAndCancelDiscards)
 TEST_F(GuiSoftwareSetup, OkCommitsOptionsLoadLastAndTheFolder)
 {
     const auto dialog = open();
-    press(dialog->option_box(17));
-    press(dialog->option_box(6));
+    press(dialog->option_box(SoftOption::AutoTabsPerRow));
+    press(dialog->option_box(SoftOption::NameSuggestions));
     press(dialog->load_last_box());
     prompter.folder_answer((dir / "files").string());
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("defaultPathButton")), Qt::LeftButton);
     EXPECT_EQ(dialog->folder_label()->text().toStdString(), (dir / "files").string());
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_TRUE(options[17]);
-    EXPECT_FALSE(options[6]);
+    EXPECT_TRUE(options[SoftOption::AutoTabsPerRow]);
+    EXPECT_FALSE(options[SoftOption::NameSuggestions]);
     EXPECT_EQ(read_setting(store, "loadlast", "0"), "1");
     EXPECT_EQ(read_setting(store, "datadir", ""), (dir / "files").string());
     EXPECT_EQ(ws.user_data_folder(), dir / "files");
@@ -136,14 +137,14 @@ TEST(GuiSoftwareSetupMenu, SetupMenuOpensTheWindowModallyAndOkReachesTheEditors)
         auto* dialog = qobject_cast<SoftwareSetupDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         seen = true;
-        QTest::keyClick(dialog->option_box(9), Qt::Key_Space);
+        QTest::keyClick(dialog->option_box(SoftOption::NameCopiesFrequency), Qt::Key_Space);
         QTest::mouseClick(
             dialog->findChild<QPushButton*>(QStringLiteral("defaultPathButton")), Qt::LeftButton);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
     });
     entry->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_TRUE(window.options()[9]);
+    EXPECT_TRUE(window.options()[SoftOption::NameCopiesFrequency]);
     EXPECT_EQ(window.workspace().user_data_folder(), home / "scanner");
     auto* folder = window.settings_editor()->findChild<QLabel*>(QStringLiteral("defaultPath"));
     EXPECT_EQ(folder->toolTip().toStdString(), (home / "scanner").string());

@@ -197,7 +197,7 @@ TEST_F(GuiSystemEditor, TypedFrequenciesAreNormalisedOnEnter)
     EXPECT_EQ(view()->currentIndex(), model()->index(1, kFreq));
 
     // Option 9: the name and the default data come with a new frequency.
-    window().options().set(9, true);
+    window().options().set(SoftOption::NameCopiesFrequency, true);
     type("151.8125");
     enter();
     EXPECT_EQ(cell(1, kFreq), "151.8125");
@@ -209,7 +209,7 @@ TEST_F(GuiSystemEditor, TypedFrequenciesAreNormalisedOnEnter)
     EXPECT_EQ(cell(1, kMode), "Auto");
 
     // Without the editor the keys go straight into the cell.
-    window().options().set(1, false);
+    window().options().set(SoftOption::FreqAutoEdit, false);
     go(5, kFreq);
     type("155,52x");
     EXPECT_EQ(editor_line(), nullptr);
@@ -221,8 +221,8 @@ TEST_F(GuiSystemEditor, TypedFrequenciesAreNormalisedOnEnter)
 TEST_F(GuiSystemEditor, ToneAndNameRulesMarkTheCellLightYellow)
 {
     start();
-    window().options().set(11, false);
-    window().options().set(5, false);
+    window().options().set(SoftOption::ToneAutoEdit, false);
+    window().options().set(SoftOption::NameAutoEdit, false);
     click_node(group_key(1, 1));
     go(0, kTone);
     type("71");
@@ -236,7 +236,7 @@ TEST_F(GuiSystemEditor, ToneAndNameRulesMarkTheCellLightYellow)
     EXPECT_FALSE(marked(1, kTone));
 
     // The tone editor completes from its list and stores the nearest tone.
-    window().options().set(11, true);
+    window().options().set(SoftOption::ToneAutoEdit, true);
     go(2, kTone);
     type("15");
     ASSERT_NE(editor_line(), nullptr);
@@ -259,7 +259,7 @@ TEST_F(GuiSystemEditor, ToneAndNameRulesMarkTheCellLightYellow)
     EXPECT_FALSE(marked(0, kName));
 
     // The text editor holds 17 characters at most and refuses a comma.
-    window().options().set(5, true);
+    window().options().set(SoftOption::NameAutoEdit, true);
     go(2, kName);
     type("Fire, Station 12 North");
     ASSERT_NE(editor_line(), nullptr);
@@ -303,7 +303,7 @@ TEST_F(GuiSystemEditor, ShortcutsSpaceAndDoubleClicksActOnTheSelection)
 TEST_F(GuiSystemEditor, EscapePutsBackTheTextTypingBeganWith)
 {
     start();
-    window().options().set(5, false);
+    window().options().set(SoftOption::NameAutoEdit, false);
     click_node(group_key(1, 1));
     grid(1).set_cell(1, 2, "Old");
     go(0, kName);
@@ -313,7 +313,7 @@ TEST_F(GuiSystemEditor, EscapePutsBackTheTextTypingBeganWith)
     EXPECT_EQ(cell(0, kName), "Old");
 
     // An in-cell editor closes without storing.
-    window().options().set(5, true);
+    window().options().set(SoftOption::NameAutoEdit, true);
     type("X");
     ASSERT_NE(editor_line(), nullptr);
     QPointer<QWidget> open = editor().delegate()->open_editor();
@@ -552,10 +552,48 @@ TEST_F(GuiSystemEditor, TabMenuDeletesAndSortsGroups)
 TEST_F(GuiSystemEditor, AutoAdjustedTabRows)
 {
     start();
-    window().options().set(17, true);
+    window().options().set(SoftOption::AutoTabsPerRow, true);
     click_node(group_key(1, 1));
     EXPECT_EQ(editor().tabs()->per_row(), 5);
     EXPECT_EQ(editor().tabs()->rows(), 2);
+}
+
+TEST_F(GuiSystemEditor, AWorkFileThatCannotBeWrittenKeepsTheTypedChannelAndSaysWhere)
+{
+    start();
+    window().system_button()->click(); // New System 2
+    ASSERT_EQ(ws().loaded(), 2);
+    window().show_tree();
+    click_node(group_key(2, 1));
+    view()->setFocus();
+    go(0, kFreq);
+    type("151.8125");
+    enter();
+    ASSERT_EQ(grid(1).cell(1, 1), "151.8125");
+
+    // A folder in place of the work file: the write fails even for root.
+    const std::filesystem::path work = ws().work_file(2);
+    std::filesystem::remove(work);
+    std::filesystem::create_directories(work / "blocked");
+    click_node(group_key(1, 1));
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    const std::string message = prompter.messages().front();
+    EXPECT_NE(message.find(work.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("Is a directory"), std::string::npos) << message;
+    EXPECT_EQ(ws().loaded(), 2);
+    EXPECT_EQ(
+        SystemTreeWidget::key_of(window().tree()->currentItem()), QString::fromStdString(group_key(2, 1)));
+
+    click_node(group_key(2, 1));
+    EXPECT_EQ(cell(0, kFreq), "151.8125");
+
+    // Once the file can be written, the switch takes the channel along.
+    std::filesystem::remove_all(work);
+    click_node(group_key(1, 1));
+    EXPECT_EQ(ws().loaded(), 1);
+    click_node(group_key(2, 1));
+    EXPECT_EQ(cell(0, kFreq), "151.8125");
+    EXPECT_EQ(prompter.messages().size(), 1u);
 }
 
 } // namespace
