@@ -316,4 +316,17 @@ void Workspace::rename_group(int n, int g, const std::string& name)
     schedule_refresh();
 }
 
+void report_work_file_failure(Prompter& prompter, const WorkFileWrite& write)
+{
+    prompter.message(work_file_failure_message(write), {}, Prompter::Icon::Error);
+}
+
+bool store_loaded_or_report(Workspace& ws, Prompter& prompter)
+{
+    const WorkFileWrite stored = ws.store_loaded();
+    if (!stored)
+        report_work_file_failure(prompter, stored);
+    return static_cast<bool>(stored);
+}
+
 } // namespace kyn
