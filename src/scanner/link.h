@@ -169,6 +169,9 @@ public:
     /// brings the line back in step; while it cannot, its command is not written and the
     /// wait ends as if unanswered.
     bool out_of_step() const { return m_out_of_step; }
+    /// For a link over a port an earlier link left out of step: a reply to that link's
+    /// last command may still come.
+    void assume_out_of_step() { m_out_of_step = true; }
 
     /// The event-driven style as a loop: asks `first`, hands each complete reply to
     /// `on_reply`, which names the next query, ends the chain or rejects the reply. An

@@ -103,6 +103,8 @@ void ScannerTask::execute(const Work& work, const Finish& finish)
     Forwarder forwarder(*this);
     const SystemClock clock;
     scanner::Link link(*m_port, clock, m_timing, &m_cancel, &forwarder);
+    if (m_port_out_of_step && m_port->is_open())
+        link.assume_out_of_step();
     bool failed = false;
     try {
         work(*m_port, link);
@@ -127,6 +129,7 @@ void ScannerTask::execute(const Work& work, const Finish& finish)
         scanner::run_session(closing, [&] { closing.leave_program_mode(); });
         m_port->close();
     }
+    m_port_out_of_step = link.out_of_step();
     post([this, finish, failed, log = forwarder.take_log()] {
         m_running = false;
         Q_EMIT runningChanged(false);

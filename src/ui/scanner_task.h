@@ -115,6 +115,8 @@ private:
     QThread m_thread;
     QObject* m_context = nullptr; ///< lives on the worker thread
     std::unique_ptr<scanner::Port> m_port; ///< used on the worker thread only
+    /// The last session's link ended out of step: a late reply may still come on the port.
+    bool m_port_out_of_step = false; ///< used on the worker thread only
     std::atomic<bool> m_cancel { false };
     /// Ends the port's waits; set with the cancel flag, and cleared again for the "EPG"
     /// that follows a cancel, whose wait must block rather than return at once.
