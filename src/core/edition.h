@@ -1,5 +1,7 @@
 #pragma once
 // The edition: the one scanner model this build serves and what it offers.
+#include "core/edition_limits.h"
+
 #include <string>
 #include <string_view>
 
@@ -9,7 +11,7 @@ inline constexpr std::string_view name = "KYN230E";
 inline constexpr std::string_view device_name = "Uniden USC230E";
 inline constexpr std::string_view model_name = "USC230E";
 inline constexpr std::string_view version = "1.3.000";
-inline constexpr int system_limit = 200;
+inline constexpr int system_limit = kLimits.systems;
 inline constexpr std::string_view registry_key = "KYNUSC230ELT";
 inline constexpr std::string_view maker = "Merin";
 inline constexpr bool race_systems = true;

@@ -1,5 +1,6 @@
 #include "core/folders.h"
 
+#include "core/edition_limits.h"
 #include "core/file_io.h"
 #include "core/text.h"
 
@@ -48,7 +49,7 @@ void Folders::make_error_folder() const
 
 void Folders::delete_stale_work_files() const
 {
-    for (int i = 1; i <= 200; ++i) {
+    for (int i = 1; i <= kLimits.systems; ++i) {
         remove_file(work_area / ("temp" + std::to_string(i) + ".txt"));
         remove_file(work_area / ("newtemp" + std::to_string(i) + ".txt"));
     }

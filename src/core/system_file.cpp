@@ -127,7 +127,7 @@ std::vector<std::string> system_file_lines(
         std::string(race ? kRaceFileTag : kSystemFileTag) + " - " + std::string(kSystemFileNotice));
     lines.push_back(record_line("SYSDATA#", from_field_1(system.params)));
     lines.push_back(record_line("TRSDATA#", from_field_1(system.trunk)));
-    const int groups = race ? 99 : 20;
+    const int groups = groups_of(race);
     for (int g = 1; g <= groups; ++g) {
         const auto& group = system.groups[static_cast<std::size_t>(g)];
         lines.push_back(record_line("GROUPDATA#", from_field_1(group)));

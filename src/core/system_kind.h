@@ -1,5 +1,7 @@
 #pragma once
 // The three kinds of system and the numbers and letters that name them in tables and files.
+#include "core/edition_limits.h"
+
 #include <string>
 #include <string_view>
 
@@ -37,7 +39,7 @@ inline char kind_letter(SystemKind kind)
 }
 
 /// 20 groups for conventional and trunked systems, 99 for race systems.
-inline int group_count(SystemKind kind) { return kind == SystemKind::Race ? 99 : 20; }
+inline int group_count(SystemKind kind) { return groups_of(kind == SystemKind::Race); }
 
 /// Values of a channel record line: 12 (conventional, race) or 7 (trunked).
 inline int record_fields(SystemKind kind) { return kind == SystemKind::Trunked ? 7 : 12; }

@@ -15,7 +15,7 @@ void SystemTables::clear_system(int n)
         return;
     auto& s = (*this)[n];
     s.file_name.clear();
-    for (int g = 0; g <= 20; ++g)
+    for (int g = 0; g <= kLimits.groups; ++g)
         for (auto& f : s.groups[g])
             f.clear();
     for (auto& p : s.params)

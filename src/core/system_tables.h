@@ -11,13 +11,13 @@
 
 namespace kyn {
 
-inline constexpr int kSystemLimit = 200;
+inline constexpr int kSystemLimit = kLimits.systems;
 inline constexpr int kParamFields = 21; ///< fields 0..20
 inline constexpr int kGroupSlots = 101; ///< groups 0..100
 inline constexpr int kGroupFields = 6; ///< fields 0..5
-inline constexpr int kTrunkRows = 201; ///< rows 0..200
+inline constexpr int kTrunkRows = kLimits.trunk_rows + 1; ///< rows 0..200
 inline constexpr int kTrunkFields = 6; ///< fields 0..5
-inline constexpr int kMaxRecords = 200; ///< channel records per group
+inline constexpr int kMaxRecords = kLimits.records; ///< channel records per group
 
 /// Group table fields.
 namespace group_field {

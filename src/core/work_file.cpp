@@ -128,7 +128,7 @@ bool load_work_file_text(std::string_view text, EditorGrids& grids, SystemRecord
             grids.set_tab_caption(g, system.groups[g][group_field::name]);
             grids.set_tab_visible(g, true);
             system.groups[g][group_field::in_use] = "1";
-            if (g <= 20)
+            if (g <= kLimits.groups)
                 ++in_use;
         }
     }
@@ -158,7 +158,7 @@ int slots_for_records(int records)
     for (int s : { 10, 20, 30, 40, 50, 100, 150 })
         if (s >= records)
             return s;
-    return 200;
+    return kLimits.records;
 }
 
 } // namespace kyn

@@ -94,7 +94,7 @@ void Workspace::new_system_record(const std::string& prefix, int groups_in_use, 
         s.groups[g][group_field::name] = label + std::to_string(g);
         s.groups[g][group_field::in_use] = "1";
     }
-    for (int g = groups_in_use + 1; g <= 20; ++g) {
+    for (int g = groups_in_use + 1; g <= kLimits.groups; ++g) {
         s.groups[g][group_field::name] = label + std::to_string(g);
         s.groups[g][group_field::in_use] = "0";
     }
@@ -162,7 +162,7 @@ void Workspace::build_start_tree(bool config_node)
     auto& node = m_tree.add_system(1, "New System 1", 0);
     node.expanded = true;
     m_grids.switch_kind(SystemKind::Conventional);
-    for (int g = 1; g <= 20; ++g) {
+    for (int g = 1; g <= kLimits.groups; ++g) {
         const bool used = g <= 10;
         s.groups[g][group_field::name] = "Group" + std::to_string(g);
         s.groups[g][group_field::in_use] = used ? "1" : "0";

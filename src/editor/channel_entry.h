@@ -57,7 +57,7 @@ enum class CellEditor { None, Frequency, Text, Tone };
 /// Keys with a meaning of their own in the grid.
 enum class EditKey { Space, ShiftSpace, KeypadPlus, KeypadMinus, Delete };
 
-inline constexpr int kMaxSlots = 200;
+inline constexpr int kMaxSlots = kLimits.records;
 inline constexpr std::size_t kFrequencyEditorLength = 18;
 inline constexpr std::size_t kNameEditorLength = 17;
 inline constexpr std::size_t kCommentEditorLength = 33;

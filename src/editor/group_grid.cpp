@@ -14,7 +14,7 @@ std::uint64_t GroupGrid::next_stamp()
 void GroupGrid::reshape(int slots, int columns)
 {
     touch();
-    slots = std::clamp(slots, 0, 200);
+    slots = std::clamp(slots, 0, kLimits.records);
     m_columns = columns;
     m_cells.resize(static_cast<std::size_t>(slots) + 1);
     for (std::size_t r = 0; r < m_cells.size(); ++r) {

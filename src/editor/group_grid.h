@@ -10,7 +10,7 @@
 
 namespace kyn {
 
-inline constexpr int kEditorGroups = 99;
+inline constexpr int kEditorGroups = kLimits.race_groups;
 
 /// The cells of one group.
 class GroupGrid {

@@ -202,7 +202,7 @@ void sorteercar(Workspace& ws, int sort_column)
             grids.set_tab_caption(k, "");
         }
     }
-    grids.set_groups_in_use(std::min(sorted, 20));
+    grids.set_groups_in_use(std::min(sorted, kLimits.groups));
     ws.rebuild_group_nodes(n);
     grids.set_current_group(1);
     ws.schedule_refresh();
@@ -211,7 +211,7 @@ void sorteercar(Workspace& ws, int sort_column)
 int first_visible_group(const Workspace& ws)
 {
     const int n = ws.loaded();
-    const int count = SystemTables::valid_index(n) ? group_count(ws.system(n).kind()) : 20;
+    const int count = SystemTables::valid_index(n) ? group_count(ws.system(n).kind()) : kLimits.groups;
     for (int g = 1; g <= count; ++g)
         if (ws.grids().tab_visible(g))
             return g;

@@ -279,7 +279,7 @@ private:
     std::set<std::pair<std::string, int>> m_asked; ///< command word and index
     State m_state = State::Group;
     bool m_trunked = false;
-    int m_groups_kept = 20;
+    int m_groups_kept = kLimits.groups;
     int m_next_group = -1;
     std::vector<std::string> m_head_fields; ///< that group's reply
     int m_trunk_index = -1; ///< the first trunk frequency index ("GIN" field 8)

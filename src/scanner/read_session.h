@@ -29,7 +29,7 @@ ReadMode read_mode(bool read_all, bool add_to_browser);
 bool replaces_open_systems(ReadMode mode);
 
 /// Positions past this are not read.
-inline constexpr int kReadPositionLimit = 200;
+inline constexpr int kReadPositionLimit = kLimits.systems;
 
 /// What a read is asked to do; made on the window thread.
 struct ReadRequest {

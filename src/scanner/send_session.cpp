@@ -131,7 +131,7 @@ SendSystem snapshot_of(const Workspace& ws, int n)
         first_line[static_cast<std::size_t>(g)] = first_line[static_cast<std::size_t>(g - 1)]
             + static_cast<std::size_t>(counts[static_cast<std::size_t>(g - 1)]);
 
-    const int groups = out.type_code == "RACE" ? 99 : 20;
+    const int groups = groups_of(out.type_code == "RACE");
     for (int g = 1; g <= groups; ++g) {
         if (!s.group_in_use(g))
             continue;

@@ -86,7 +86,7 @@ std::array<bool, kGroupQuickKeys> group_key_warnings(
     const SystemRecord& system, const std::array<bool, kGroupQuickKeys>& enabled)
 {
     std::array<bool, kGroupQuickKeys> warn {};
-    for (int g = 1; g <= 20; ++g) {
+    for (int g = 1; g <= kLimits.groups; ++g) {
         const int key = leading_int(system.groups[g][group_field::quick_key]);
         if (key >= 1 && key <= kGroupQuickKeys && !enabled[static_cast<std::size_t>(key - 1)])
             warn[static_cast<std::size_t>(key - 1)] = true;

@@ -277,7 +277,7 @@ void GroupsPerSystemKey::select(int entry)
         const auto& s = m_tables[n];
         const std::string system_name = trimmed(s.name());
         m_systems.push_back(system_name);
-        for (int g = 1; g <= 20; ++g) {
+        for (int g = 1; g <= kLimits.groups; ++g) {
             const auto& group = s.groups[g];
             if (shown_group(group))
                 file_group(m_view, group,

@@ -38,7 +38,7 @@ namespace {
 constexpr int kQuickKeyRefreshMs = 100;
 constexpr int kEasyPickFillMs = 500;
 constexpr int kWarningMs = 1000;
-constexpr int kTrunkRowsShown = 200;
+constexpr int kTrunkRowsShown = kLimits.trunk_rows;
 constexpr int kLtrRowsShown = 20;
 constexpr int kLtrType = 11;
 

@@ -47,6 +47,8 @@
 // "?"), a garbled number (a junk byte inside the index or frequency the reply carries:
 // "SIH,1\xf20"), "ERR" or "NG" for a command, and full memory (for every create from a
 // chosen one on, or all the time).
+#include "core/edition_limits.h"
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -59,7 +61,7 @@
 namespace kyn::scanner::sim {
 
 inline constexpr int kDefaultCapacity = 3000;
-inline constexpr std::size_t kLockoutLimit = 200;
+inline constexpr std::size_t kLockoutLimit = static_cast<std::size_t>(kLimits.lockouts);
 
 enum class RecordKind { System, Group, Channel, TalkGroup, TrunkFrequency };
 
