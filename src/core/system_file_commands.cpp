@@ -294,23 +294,29 @@ int SystemFileCommands::mem_batch_import()
         const int n = m_ws.next_free_index();
         if (n == 0)
             return added;
-        const ReadResult result = read_system_into(m_ws, file, n);
-        if (!result) {
-            show_read_failure(file.string(), n, result.status);
-            continue;
-        }
-        const auto& system = m_ws.system(n);
-        m_ws.tree().add_system(n, system.name(), m_ws.type_number(n));
-        for (int g = 1; g <= kEditorGroups; ++g)
-            if (system.group_in_use(g))
-                m_ws.tree().add_group(n, g, system.groups[static_cast<std::size_t>(g)][group_field::name]);
-        ++added;
+        if (open_listed(file, n))
+            ++added;
     }
     const int first = m_ws.tree().contains(1) ? 1 : m_ws.tree().first_system_index();
     if (first != 0)
         m_ws.make_current(first, AfterSwitch::RebuildNodes);
     m_ws.schedule_refresh();
     return added;
+}
+
+bool SystemFileCommands::open_listed(const fs::path& file, int n)
+{
+    const ReadResult result = read_system_into(m_ws, file, n);
+    if (!result) {
+        show_read_failure(file.string(), n, result.status);
+        return false;
+    }
+    const auto& system = m_ws.system(n);
+    m_ws.tree().add_system(n, system.name(), m_ws.type_number(n));
+    for (int g = 1; g <= kEditorGroups; ++g)
+        if (system.group_in_use(g))
+            m_ws.tree().add_group(n, g, system.groups[static_cast<std::size_t>(g)][group_field::name]);
+    return true;
 }
 
 fs::path SystemFileCommands::backup_folder() const

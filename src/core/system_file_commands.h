@@ -90,6 +90,11 @@ public:
     /// current. Returns the number of systems added.
     int mem_batch_import();
 
+    /// One system file of a batch import or a profile into index n: read, its system
+    /// node and the nodes of its groups in use added. A file that is missing or refused
+    /// is reported ("Not found: " and the path) and n stays free.
+    bool open_listed(const std::filesystem::path& file, int n);
+
     /// Quick save of every open system, in tree order. Outside backup mode: each system
     /// goes to its own file (or the user data folder under its cleaned name), the first
     /// failure is reported and ends the save; the report lists what was not saved, so

@@ -143,6 +143,17 @@ int Workspace::new_system(SystemKind kind, std::optional<WorkFileWrite>* failed)
     return n;
 }
 
+void Workspace::clear_all_systems()
+{
+    m_folders.delete_stale_work_files();
+    m_tables = SystemTables();
+    m_grids.clear_cells();
+    m_current = m_loaded = 0;
+    m_category = NodeCategory::None;
+    m_selected_group = 0;
+    m_file_index = 0;
+}
+
 void Workspace::build_start_tree(bool config_node)
 {
     m_tree.clear();

@@ -135,6 +135,10 @@ public:
     /// 0 when nothing happened: all indexes are taken, or a work file could not be written
     /// (the loaded system's or the new one's; then `failed`, when given, says which and why).
     int new_system(SystemKind kind, std::optional<WorkFileWrite>* failed = nullptr);
+    /// `clear all systems`: the work files of this run are removed and every system's
+    /// tables emptied; no system is current or loaded and the grids are empty. The tree
+    /// and the profile field are left to the caller.
+    void clear_all_systems();
 
     // --- tree ---
     /// The tree at start: "New System 1" with ten groups, current and loaded, no work file.

@@ -1,4 +1,5 @@
 // The domain first: its names must be declared before Qt's keyword macros exist.
+#include "browser/profile_commands.h"
 #include "browser/status_page.h"
 #include "core/edition.h"
 #include "core/system_file_commands.h"
@@ -101,6 +102,8 @@ MainWindow::MainWindow(
     , m_scanner_ports(std::make_unique<ScannerPorts>(m_folders.data / std::string(kSimulatedMemoryFile)))
 {
     m_workspace->set_hooks(&m_editor_hooks);
+    m_profiles
+        = std::make_unique<ProfileCommands>(*m_workspace, *m_files, m_prompter, m_settings, m_quick_key_status);
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(QString::fromStdString(edition::main_title()));
 
@@ -272,17 +275,22 @@ void MainWindow::build_menus()
         this, [this] { run_file_command([this] { m_files->save_system_as(); }); });
     add_action(file, QStringLiteral("&Close System"), "actionCloseSystem", false);
     file->addSeparator();
-    add_action(file, QStringLiteral("Open &Profile"), "actionOpenProfile", false);
-    add_action(file, QStringLiteral("Save Profile"), "actionSaveProfile", false);
-    add_action(file, QStringLiteral("Save Profile As"), "actionSaveProfileAs", false);
-    add_action(file, QStringLiteral("Close profile"), "actionCloseProfile", false);
+    connect(add_action(file, QStringLiteral("Open &Profile"), "actionOpenProfile"), &QAction::triggered, this,
+        &MainWindow::open_profile);
+    connect(add_action(file, QStringLiteral("Save Profile"), "actionSaveProfile"), &QAction::triggered, this,
+        [this] { save_profile(false); });
+    connect(add_action(file, QStringLiteral("Save Profile As"), "actionSaveProfileAs"), &QAction::triggered,
+        this, [this] { save_profile(true); });
+    connect(add_action(file, QStringLiteral("Close profile"), "actionCloseProfile"), &QAction::triggered, this,
+        &MainWindow::close_profile);
     add_action(file, QStringLiteral("Close All Systems"), "actionCloseAllSystems", false);
     file->addSeparator();
     QMenu* import = file->addMenu(QStringLiteral("&Import"));
     add_action(import, QStringLiteral("CSV Files"), "actionImportCsv", false);
     connect(add_action(import, QStringLiteral("MEM batch import"), "actionMemBatchImport"),
         &QAction::triggered, this, [this] { run_file_command([this] { m_files->mem_batch_import(); }); });
-    add_action(file, QStringLiteral("Profile Creator"), "actionProfileCreator", false);
+    connect(add_action(file, QStringLiteral("Profile Creator"), "actionProfileCreator"), &QAction::triggered,
+        this, &MainWindow::open_profile_creator);
     add_action(file, QStringLiteral("Create System(s)"), "actionCreateSystems", false);
     file->addSeparator();
     connect(
@@ -438,7 +446,10 @@ void MainWindow::start(const StartOptions& options)
     restore_geometry();
     if (m_splash)
         m_splash->raise();
-    // Opening the last profile at start comes with profiles.
+    if (m_start.load_last && m_start.last_profile != "0") {
+        set_profile(m_start.last_profile);
+        open_profile_file(m_start.last_profile, true);
+    }
     activateWindow();
 
     m_refresh_timer.start();
@@ -872,8 +883,7 @@ ExitSettings MainWindow::exit_settings() const
 void MainWindow::set_profile(const std::string& path)
 {
     m_workspace->set_profile(path);
-    setWindowTitle(
-        QString::fromStdString(path.empty() ? edition::main_title() : edition::profile_title(path)));
+    profile_field_changed();
 }
 
 } // namespace kyn::ui

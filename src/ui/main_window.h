@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QDialog;
@@ -26,11 +27,13 @@ class QLabel;
 class QMenu;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QProgressDialog;
 class QToolButton;
 class QSplitter;
 class QStackedWidget;
 
 namespace kyn {
+class ProfileCommands;
 class SystemFileCommands;
 class Workspace;
 } // namespace kyn
@@ -102,6 +105,16 @@ public:
     /// The open profile's path ("" for none); the title follows it.
     void set_profile(const std::string& path);
 
+    // --- profiles ---
+    ProfileCommands& profile_commands();
+    /// `read profile`: the profile's systems replace the open ones, one at a time behind a
+    /// progress bar while the window stays responsive. Interactive reads ask "Quick Save
+    /// System Files First?" when systems are open; at start a profile that cannot be read
+    /// is named in the status line and the start tree stays.
+    void open_profile_file(const std::string& path, bool at_start);
+    /// True while a profile's systems are being opened.
+    bool profile_loading() const { return m_profile_loading; }
+
     /// Shows the tree register in the tree widget; every command that changes nodes
     /// calls it.
     void show_tree();
@@ -161,6 +174,19 @@ private:
     void show_about();
     void fetch_status_page();
 
+    // --- profiles (main_window_profiles.cpp) ---
+    void open_profile();
+    void begin_profile_loading();
+    void load_next_profile_system();
+    void finish_profile();
+    void save_profile(bool ask_name);
+    void close_profile();
+    void open_profile_creator();
+    /// The title follows the profile field whenever the field changes.
+    void profile_field_changed();
+    /// The title of the profile field it was last made from (the start title before).
+    void show_profile_title();
+
     bool query_exit();
     ExitSettings exit_settings() const;
     void restore_geometry();
@@ -174,6 +200,7 @@ private:
     HookChain m_editor_hooks;
     SystemClock m_clock;
     std::unique_ptr<SystemFileCommands> m_files;
+    std::unique_ptr<ProfileCommands> m_profiles;
     StartSettings m_start;
     SoftwareOptions m_options; ///< read at start, edited by Software Setup, written at exit
     scanner::SerialSettings m_serial;
@@ -224,6 +251,9 @@ private:
     int m_pane_twips = 3000;
     bool m_exit_done = false;
     int m_opened = 0; ///< the index the last Open System opened
+    std::optional<std::string> m_titled_profile; ///< the profile field the title was last made from
+    bool m_profile_loading = false;
+    QPointer<QProgressDialog> m_profile_progress;
 };
 
 } // namespace kyn::ui
