@@ -141,6 +141,35 @@ TEST_F(ScannerTaskTest, CancelEndsTheWaitAtOnceLeavesProgramModeAndClosesThePort
     EXPECT_FALSE(open) << "the port was closed";
 }
 
+TEST_F(ScannerTaskTest, ALateReplyToOneSessionIsNotTakenByTheNext)
+{
+    // The first session's last reply comes after its wait: the next session on the same
+    // port brings the line in step before its first command, and gets its own answer (slow
+    // too, so that the two replies do not arrive together).
+    ports.with_simulated([](scanner::sim::SimScanner& sim) {
+        sim.add_fault({ scanner::sim::FaultKind::Late, "CSY", 0, 2, 400ms });
+    });
+    QObject receiver;
+    ASSERT_TRUE(task->run<int>(
+        &receiver,
+        [](scanner::Port& port, scanner::Link& link) {
+            port.open("sim", 115200);
+            link.enter_program_mode();
+            return link.polled("CSY,CNV", "CSY", 100ms).complete ? 1 : 0;
+        },
+        [](int& complete, const std::vector<std::string>&) { EXPECT_EQ(complete, 0); }));
+    ASSERT_TRUE(wait_idle());
+    std::string second;
+    ASSERT_TRUE(task->run<std::string>(
+        &receiver,
+        [](scanner::Port&, scanner::Link& link) { return link.polled("CSY,CNV", "CSY", 1000ms).text; },
+        [&](std::string& text, const std::vector<std::string>&) { second = text; }));
+    ASSERT_TRUE(wait_idle());
+    ports.with_simulated([&](scanner::sim::SimScanner& sim) {
+        EXPECT_EQ(second, "CSY," + std::to_string(sim.systems().back())) << "not the first system's index";
+    });
+}
+
 TEST_F(ScannerTaskTest, ASessionThatThrowsEndsStoppedAndSaysWhy)
 {
     std::vector<std::string> shown;
