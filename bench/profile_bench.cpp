@@ -2,7 +2,8 @@
 // groups of 200 lines each, about 60 MB of system files) opened and quick-saved, beside
 // the time to read and to write the same bytes as plain files. Opening reads every
 // system file and writes its work file; quick save reads every work file and writes every
-// system file, so each is set beside a plain read and a plain write of the same bytes.
+// system file, so each is set beside a plain read and a plain write of the same bytes
+// (and a write that replaces files as every save does).
 #include "browser/profile_commands.h"
 #include "core/file_io.h"
 #include "core/profile_file.h"
@@ -198,5 +199,21 @@ void BM_PlainWrite(benchmark::State& state)
     set_bytes(state);
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same bytes written the way every save writes: a temporary file renamed over the old
+// one, so that a failure never leaves half a file.
+void BM_PlainWriteReplacing(benchmark::State& state)
+{
+    auto& rig = ProfileRig::get();
+    std::vector<std::string> contents;
+    for (const auto& file : rig.files())
+        contents.push_back(*kyn::read_file(file));
+    for (auto _ : state)
+        for (std::size_t i = 0; i < contents.size(); ++i)
+            if (!kyn::write_file_atomic(rig.plain_folder() / rig.files()[i].filename(), contents[i]))
+                throw std::runtime_error("a plain file could not be written");
+    set_bytes(state);
+}
+BENCHMARK(BM_PlainWriteReplacing)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -49,7 +49,11 @@ std::optional<std::vector<std::string>> read_lines(const std::filesystem::path& 
 
 std::string join_crlf(const std::vector<std::string>& lines)
 {
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
     std::string out;
+    out.reserve(size);
     for (const auto& line : lines) {
         out += line;
         out += "\r\n";

@@ -152,7 +152,14 @@ std::filesystem::path system_file_target(const std::filesystem::path& path)
 WriteResult write_system_file(
     const std::filesystem::path& path, const SystemRecord& system, const std::vector<std::string>& work_lines)
 {
-    return write_file_atomic(system_file_target(path), join_crlf(system_file_lines(system, work_lines)));
+    // The work file's lines go into the text where they stand, without a copy of their own
+    // in between: a quick save of 200 full systems writes tens of megabytes.
+    const auto lines = system_file_lines(system, {});
+    const auto head = static_cast<std::size_t>(3 + groups_of(system.params[param::kind] == "3"));
+    std::string text = join_crlf({ lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(head) });
+    text += join_crlf(work_lines);
+    text += join_crlf({ lines.begin() + static_cast<std::ptrdiff_t>(head), lines.end() });
+    return write_file_atomic(system_file_target(path), text);
 }
 
 ParsedSystemFile parse_system_file(std::string_view bytes, SystemRecord& system)
