@@ -235,7 +235,7 @@ std::vector<SessionRow> sessions()
 Outcome run_row(const SessionRow& row, const std::function<void(sim::SimScanner&)>& fault,
     std::chrono::milliseconds& took, std::string* written = nullptr)
 {
-    ConnectedSim sim;
+    ConnectedSim sim(kTiming, 57600); // bytes take their time: replies arrive one by one
     row.prepare(sim.rig.scanner);
     if (row.connect_first)
         sim.connect();

@@ -357,7 +357,8 @@ TEST_F(ScannerRead, GarbledNumbersAreBrokenReplies)
 TEST_F(ScannerRead, ALateReplyIsNeverTakenForTheNextQuerysAnswer)
 {
     // Each record reply, in turn, comes a second after its watchdog and receive limit: the
-    // read holds exactly what the scanner does all the same.
+    // read holds exactly what the scanner does all the same. On a line whose bytes take
+    // their time, the answer to the query asked again comes after the late one.
     ConnectedSim clean;
     test::fill_sample(clean.rig.scanner);
     test::WorkspaceInTemp expected;
@@ -367,7 +368,7 @@ TEST_F(ScannerRead, ALateReplyIsNeverTakenForTheNextQuerysAnswer)
     for (const char* word : { "SIN", "GIN", "CIN", "TIN", "TFQ" }) {
         for (int skip : { 0, 1 }) {
             SCOPED_TRACE(std::string(word) + " " + std::to_string(skip));
-            ConnectedSim faulty;
+            ConnectedSim faulty(timing, 57600);
             test::fill_sample(faulty.rig.scanner);
             faulty.rig.scanner.add_fault({ sim::FaultKind::Late, word, skip, 1, late });
             test::WorkspaceInTemp into;

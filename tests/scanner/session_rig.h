@@ -22,8 +22,9 @@ inline const scanner::SerialSettings kSimSettings { 1, 115200, "/dev/sim", false
 /// A connected simulated scanner.
 struct ConnectedSim {
     ConnectedSim() = default;
-    explicit ConnectedSim(scanner::LinkTiming timing)
-        : rig(timing)
+    /// `line_rate` in baud: every byte takes its time on the line (0: none).
+    explicit ConnectedSim(scanner::LinkTiming timing, int line_rate = 0)
+        : rig(timing, line_rate)
     {
     }
 
