@@ -79,8 +79,39 @@ SystemNode& TreeRegister::add_system(int n, std::string text, int icon_type)
         existing->icon_type = icon_type;
         return *existing;
     }
-    m_systems.push_back(SystemNode { n, std::move(text), icon_type, false, {} });
-    return m_systems.back();
+    SystemNode node { n, std::move(text), icon_type, false, {} };
+    if (!m_sorted) {
+        m_systems.push_back(std::move(node));
+        return m_systems.back();
+    }
+    const std::string key = to_lower(node.text);
+    auto pos = std::find_if(
+        m_systems.begin(), m_systems.end(), [&key](const SystemNode& s) { return key < to_lower(s.text); });
+    return *m_systems.insert(pos, std::move(node));
+}
+
+void TreeRegister::sort_by_name()
+{
+    std::stable_sort(m_systems.begin(), m_systems.end(),
+        [](const SystemNode& a, const SystemNode& b) { return to_lower(a.text) < to_lower(b.text); });
+    m_sorted = true;
+}
+
+void TreeRegister::reorder(const std::vector<int>& order)
+{
+    std::vector<SystemNode> sorted;
+    sorted.reserve(m_systems.size());
+    for (int n : order) {
+        auto it = std::find_if(
+            m_systems.begin(), m_systems.end(), [n](const SystemNode& s) { return s.index == n; });
+        if (it != m_systems.end()) {
+            sorted.push_back(std::move(*it));
+            m_systems.erase(it);
+        }
+    }
+    for (auto& rest : m_systems)
+        sorted.push_back(std::move(rest));
+    m_systems = std::move(sorted);
 }
 
 void TreeRegister::add_group(int n, int g, std::string text)

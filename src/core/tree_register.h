@@ -55,7 +55,8 @@ public:
     const SystemNode* find(int n) const;
     bool contains(int n) const { return find(n) != nullptr; }
 
-    /// Adds a system node at the end (or returns the existing one, renamed).
+    /// Adds a system node at the end, or in its place by name while the tree keeps its
+    /// nodes sorted (or returns the existing one, renamed).
     SystemNode& add_system(int n, std::string text, int icon_type);
     /// Adds a group node under system n, kept in group order; nothing when n has no node.
     void add_group(int n, int g, std::string text);
@@ -66,6 +67,16 @@ public:
     /// True when the tree holds no node at all.
     bool empty() const { return m_systems.empty() && !m_config; }
 
+    /// "Sort Systems By Name": sorts the system nodes by their text, ignoring case, and
+    /// keeps them sorted from now on (nodes added later go in their place).
+    void sort_by_name();
+    /// True while the tree keeps its system nodes sorted by name.
+    bool keeps_sorted() const { return m_sorted; }
+    void set_keep_sorted(bool on) { m_sorted = on; }
+    /// Puts the system nodes in the order of `order` (system indexes); nodes it does not
+    /// name follow in their present order, so that none is ever lost.
+    void reorder(const std::vector<int>& order);
+
     /// System indexes from the first top-level node to the last.
     std::vector<int> systems_in_tree_order() const;
     /// The first system node's index, 0 when none.
@@ -75,6 +86,7 @@ public:
 
 private:
     bool m_config = false;
+    bool m_sorted = false;
     std::vector<SystemNode> m_systems;
 };
 

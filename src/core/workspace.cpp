@@ -34,7 +34,7 @@ WorkFileWrite Workspace::write_editor_to_work_file(int n)
     }
     m_file_index = n;
     m_file_stamps = m_grids.stamps();
-    return true;
+    return write;
 }
 
 void Workspace::load_work_file(int n)
@@ -152,6 +152,18 @@ void Workspace::clear_all_systems()
     m_category = NodeCategory::None;
     m_selected_group = 0;
     m_file_index = 0;
+}
+
+void Workspace::clear_all_systems()
+{
+    m_folders.delete_stale_work_files();
+    m_tables = SystemTables();
+    m_grids.clear_cells();
+    m_current = m_loaded = 0;
+    m_category = NodeCategory::None;
+    m_selected_group = 0;
+    m_file_index = 0;
+    m_copied_system = 0; // its index may hold another system next
 }
 
 void Workspace::build_start_tree(bool config_node)
@@ -325,6 +337,43 @@ void Workspace::rename_group(int n, int g, const std::string& name)
         if (auto* gn = node->find_group(g))
             gn->text = text;
     schedule_refresh();
+}
+
+int Workspace::free_group(int n) const
+{
+    const SystemNode* node = m_tree.find(n);
+    if (!node || !SystemTables::valid_index(n))
+        return 0;
+    // The last car of a race system is never offered.
+    const int last = m_tables[n].kind() == SystemKind::Race ? kLimits.race_groups - 1 : kLimits.groups;
+    for (int g = 1; g <= last; ++g)
+        if (!node->find_group(g))
+            return g;
+    return 0;
+}
+
+int Workspace::close_system(int n)
+{
+    if (!SystemTables::valid_index(n) || !m_tree.contains(n))
+        return m_tree.contains(m_current) ? m_current : 0;
+    // Another system may become current from its work file: the loaded one is written
+    // first unless it is the one that goes.
+    if (m_loaded != n && !store_loaded())
+        return m_current; // nothing closed: the loaded system's edits are only in the grids
+    delete_system(n);
+    m_tree.remove_system(n);
+    if (m_copied_system == n)
+        m_copied_system = 0;
+    const int first = m_tree.first_system_index();
+    if (first == 0) {
+        m_grids.clear_cells();
+        m_current = m_loaded = 0;
+        m_category = NodeCategory::None;
+        m_selected_group = 0;
+        return 0;
+    }
+    make_current(first, AfterSwitch::RebuildNodes);
+    return first;
 }
 
 void report_work_file_failure(Prompter& prompter, const WorkFileWrite& write)

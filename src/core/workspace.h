@@ -72,6 +72,15 @@ struct ClickResult {
     std::optional<WorkFileWrite> failed_write;
 };
 
+/// A group copied by "Copy Group": its grid with the source system's type number, the
+/// group name and the group quick key. It stays available for further pastes.
+struct CopiedGroup {
+    GroupGrid grid;
+    int source_type = 0;
+    std::string name;
+    std::string quick_key;
+};
+
 /// How `make current` ends.
 enum class AfterSwitch {
     RebuildNodes, ///< new, pasted and opened systems: rebuild the group nodes, show the settings
@@ -140,6 +149,27 @@ public:
     /// and the profile field are left to the caller.
     void clear_all_systems();
 
+    // --- tree operations ---
+    /// The smallest group 1..20 (1..98 in a race system) that no group node of system n
+    /// carries; 0 when all are taken or n has no node.
+    int free_group(int n) const;
+    /// The system "Copy System" remembered, 0 when none.
+    int copied_system() const { return m_copied_system; }
+    void set_copied_system(int n) { m_copied_system = n; }
+    /// The group "Copy Group" remembered, empty when none.
+    const std::optional<CopiedGroup>& copied_group() const { return m_copied_group; }
+    void set_copied_group(CopiedGroup group) { m_copied_group = std::move(group); }
+    /// Removes system n from the workspace: its work file, its tables and its nodes. The
+    /// first system of the tree becomes current; with none left, no system is current or
+    /// loaded. A loaded system other than n is stored first; when its work file cannot be
+    /// written nothing is closed. Returns the system now current, 0 when none.
+    int close_system(int n);
+
+    /// `clear all systems`: the work files of this run are removed and every system's
+    /// tables emptied; no system is current or loaded and the grids are empty. The tree
+    /// and the profile field are left to the caller.
+    void clear_all_systems();
+
     // --- tree ---
     /// The tree at start: "New System 1" with ten groups, current and loaded, no work file.
     void build_start_tree(bool config_node);
@@ -176,6 +206,8 @@ private:
     std::filesystem::path m_user_data;
     std::string m_profile;
     bool m_refresh_pending = false;
+    int m_copied_system = 0;
+    std::optional<CopiedGroup> m_copied_group;
     /// The grids' stamps when they last matched a work file, and that file's index: a
     /// switch away from a system the user did not change need not write it again.
     std::vector<std::uint64_t> m_file_stamps;

@@ -174,7 +174,12 @@ void sorteercar(Workspace& ws, int sort_column)
             continue;
         const std::string& name = system.groups[static_cast<std::size_t>(g)][group_field::name];
         const std::string first3 = name.substr(0, std::min<std::size_t>(name.size(), 3));
-        rows.push_back({ g, sort_column == 4 ? car_sort_key(first3) : name });
+        std::string key = name;
+        if (sort_column == 4)
+            key = car_sort_key(first3);
+        else if (sort_column == 3)
+            key = name.size() > 3 ? name.substr(3) : std::string {};
+        rows.push_back({ g, std::move(key) });
     }
     std::stable_sort(
         rows.begin(), rows.end(), [](const SortRow& a, const SortRow& b) { return a.key < b.key; });

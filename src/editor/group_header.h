@@ -65,8 +65,9 @@ CarHeader show_car(const SystemRecord& system, int g);
 /// tab caption and the tree node; lockout; quick key). Returns the stored name.
 std::string store_car_header(Workspace& ws, int n, int g, const CarHeader& header);
 
-/// `sorteercar`: reorders the groups in use of the loaded system by name (column 1) or
-/// by car number (column 4, numbers compared as four digits); the sorted groups take
+/// `sorteercar`: reorders the groups in use of the loaded system by name (column 1), by
+/// driver (column 3, the name from its fourth character) or by car number (column 4,
+/// numbers compared as four digits); the sorted groups take
 /// places 1..k with their table fields and grids, the places after them are emptied in
 /// the group table. Rebuilds the tree nodes and makes group 1 current.
 void sorteercar(Workspace& ws, int sort_column);

@@ -99,6 +99,7 @@ MainWindow::MainWindow(
     , m_opener(opener)
     , m_workspace(std::make_unique<Workspace>(m_folders))
     , m_files(std::make_unique<SystemFileCommands>(*m_workspace, m_prompter, m_clock))
+    , m_tree_ops(std::make_unique<TreeOperations>(*m_workspace, m_prompter, *m_files, m_settings))
     , m_scanner_ports(std::make_unique<ScannerPorts>(m_folders.data / std::string(kSimulatedMemoryFile)))
 {
     m_workspace->set_hooks(&m_editor_hooks);
@@ -125,6 +126,9 @@ MainWindow::MainWindow(
 
     build_menus();
     build_tree_menu();
+    // The editors' entries follow the main window's, the tree menu's among them.
+    m_settings_editor->mirror_actions(this);
+    m_system_editor->mirror_actions(this);
 
     m_refresh_timer.setInterval(kRefreshMs);
     connect(&m_refresh_timer, &QTimer::timeout, this, &MainWindow::deferred_refresh);
@@ -184,7 +188,6 @@ void MainWindow::build_left_pane()
     add->setObjectName(QStringLiteral("addLabel"));
     m_system_button = pane_button(QStringLiteral("System"), "systemButton", m_left_pane);
     m_group_button = pane_button(QStringLiteral("Car/Group"), "groupButton", m_left_pane);
-    m_group_button->setEnabled(false); // adding groups comes with the tree operations
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(add);
     bottom->addWidget(m_system_button);
@@ -200,6 +203,7 @@ void MainWindow::build_left_pane()
     connect(m_labels_button, &QToolButton::clicked, this, [this] { set_quick_key_labels(!m_labels_on); });
     connect(m_overview_button, &QToolButton::clicked, this, [this] { open_quick_key_layout(); });
     connect(m_system_button, &QToolButton::clicked, this, [this] { new_system(SystemKind::Conventional); });
+    connect(m_group_button, &QToolButton::clicked, this, &MainWindow::add_group);
     connect(m_tree, &SystemTreeWidget::nodeClicked, this, &MainWindow::node_clicked);
     connect(m_tree, &SystemTreeWidget::nodeExpansionChanged, this, [this](const QString& key, bool expanded) {
         const NodeRef ref = parse_key(key.toStdString());
@@ -258,7 +262,8 @@ void MainWindow::build_menus()
         this, [this] { new_system(SystemKind::Conventional); });
     connect(add_action(add_new, QStringLiteral("Race System"), "actionNewRaceSystem"), &QAction::triggered,
         this, [this] { new_system(SystemKind::Race); });
-    add_action(add_new, QStringLiteral("Group"), "actionNewGroup", false);
+    connect(add_action(add_new, QStringLiteral("Group"), "actionNewGroup"), &QAction::triggered, this,
+        &MainWindow::add_group);
     file->addSeparator();
     connect(add_action(file, QStringLiteral("&Quick Save All Systems"), "actionQuickSave"),
         &QAction::triggered, this, [this] { run_file_command([this] { m_files->quick_save(false); }); });
@@ -273,7 +278,8 @@ void MainWindow::build_menus()
         [this] { run_file_command([this] { m_files->save_system(); }); });
     connect(add_action(file, QStringLiteral("Save System &As"), "actionSaveSystemAs"), &QAction::triggered,
         this, [this] { run_file_command([this] { m_files->save_system_as(); }); });
-    add_action(file, QStringLiteral("&Close System"), "actionCloseSystem", false);
+    connect(add_action(file, QStringLiteral("&Close System"), "actionCloseSystem"), &QAction::triggered, this,
+        &MainWindow::close_system);
     file->addSeparator();
     connect(add_action(file, QStringLiteral("Open &Profile"), "actionOpenProfile"), &QAction::triggered, this,
         &MainWindow::open_profile);
@@ -283,7 +289,8 @@ void MainWindow::build_menus()
         this, [this] { save_profile(true); });
     connect(add_action(file, QStringLiteral("Close profile"), "actionCloseProfile"), &QAction::triggered, this,
         &MainWindow::close_profile);
-    add_action(file, QStringLiteral("Close All Systems"), "actionCloseAllSystems", false);
+    connect(add_action(file, QStringLiteral("Close All Systems"), "actionCloseAllSystems"),
+        &QAction::triggered, this, &MainWindow::close_all_systems);
     file->addSeparator();
     QMenu* import = file->addMenu(QStringLiteral("&Import"));
     add_action(import, QStringLiteral("CSV Files"), "actionImportCsv", false);
@@ -339,8 +346,6 @@ void MainWindow::build_menus()
         this, &MainWindow::open_manual);
     connect(add_action(help, QStringLiteral("&About"), "actionAbout"), &QAction::triggered, this,
         &MainWindow::show_about);
-    m_settings_editor->mirror_actions(this);
-    m_system_editor->mirror_actions(this);
 }
 
 void MainWindow::build_tree_menu()
@@ -351,29 +356,49 @@ void MainWindow::build_tree_menu()
     m_rename_group = add_action(m_tree_menu, QStringLiteral("Rename Group"), "actionRenameGroup");
     connect(m_rename_group, &QAction::triggered, this, &MainWindow::rename_group);
     add_action(m_tree_menu, QStringLiteral("Edit Groups"), "actionEditGroups", false);
-    add_action(m_tree_menu, QStringLiteral("Add Group"), "actionAddGroup", false);
-    add_action(m_tree_menu, QStringLiteral("Delete Group"), "actionDeleteGroup", false);
-    add_action(m_tree_menu, QStringLiteral("Copy Group"), "actionCopyGroup", false);
-    add_action(m_tree_menu, QStringLiteral("Paste group"), "actionPasteGroup", false);
+    connect(add_action(m_tree_menu, QStringLiteral("Add Group"), "actionAddGroup"), &QAction::triggered, this,
+        &MainWindow::add_group);
+    m_delete_group = add_action(m_tree_menu, QStringLiteral("Delete Group"), "actionDeleteGroup");
+    connect(m_delete_group, &QAction::triggered, this, &MainWindow::delete_group);
+    m_copy_group = add_action(m_tree_menu, QStringLiteral("Copy Group"), "actionCopyGroup");
+    connect(m_copy_group, &QAction::triggered, this, [this] { m_tree_ops->copy_group(); });
+    m_paste_group = add_action(m_tree_menu, QStringLiteral("Paste group"), "actionPasteGroup", false);
+    connect(m_paste_group, &QAction::triggered, this, &MainWindow::paste_group);
+    // "Add/New System" has no action of its own.
     add_action(m_tree_menu, QStringLiteral("Add/New System"), "actionAddNewSystem", false);
-    add_action(m_tree_menu, QStringLiteral("Delete System"), "actionDeleteSystem", false);
-    add_action(m_tree_menu, QStringLiteral("Copy System"), "actionCopySystem", false);
-    add_action(m_tree_menu, QStringLiteral("Paste System"), "actionPasteSystem", false);
+    m_delete_system = add_action(m_tree_menu, QStringLiteral("Delete System"), "actionDeleteSystem");
+    connect(m_delete_system, &QAction::triggered, this, &MainWindow::close_system);
+    connect(add_action(m_tree_menu, QStringLiteral("Copy System"), "actionCopySystem"), &QAction::triggered,
+        this, [this] { m_tree_ops->copy_system(); });
+    m_paste_system = add_action(m_tree_menu, QStringLiteral("Paste System"), "actionPasteSystem", false);
+    connect(m_paste_system, &QAction::triggered, this, &MainWindow::paste_system);
     m_tree_menu->addSeparator();
-    add_action(m_tree_menu, QStringLiteral("Sort Systems By Name"), "actionSortByName", false);
+    connect(add_action(m_tree_menu, QStringLiteral("Sort Systems By Name"), "actionSortByName"),
+        &QAction::triggered, this, [this] {
+            sort_tree([this] {
+                m_tree_ops->sort_by_name();
+                return true;
+            });
+        });
     QMenu* sort_by = m_tree_menu->addMenu(QStringLiteral("Sort Systems By"));
-    add_action(sort_by, QStringLiteral("QuickKey"), "actionSortByQuickKey", false);
-    add_action(sort_by, QStringLiteral("QuickKey (Uniden)"), "actionSortByQuickKeyUniden", false);
-    sort_by->setEnabled(false);
-    QMenu* sort_car = m_tree_menu->addMenu(QStringLiteral("Sort Car by"));
-    sort_car->setObjectName(QStringLiteral("sortCarMenu"));
-    add_action(sort_car, QStringLiteral("Driver"), "actionSortCarDriver", false);
-    add_action(sort_car, QStringLiteral("Number"), "actionSortCarNumber", false);
-    sort_car->setEnabled(false);
+    connect(add_action(sort_by, QStringLiteral("QuickKey"), "actionSortByQuickKey"), &QAction::triggered,
+        this,
+        [this] { sort_tree([this] { return m_tree_ops->sort_by_quick_key(QuickKeyOrder::Ascending); }); });
+    connect(add_action(sort_by, QStringLiteral("QuickKey (Uniden)"), "actionSortByQuickKeyUniden"),
+        &QAction::triggered, this,
+        [this] { sort_tree([this] { return m_tree_ops->sort_by_quick_key(QuickKeyOrder::Keypad); }); });
+    m_sort_car = m_tree_menu->addMenu(QStringLiteral("Sort Car by"));
+    m_sort_car->setObjectName(QStringLiteral("sortCarMenu"));
+    connect(add_action(m_sort_car, QStringLiteral("Driver"), "actionSortCarDriver"), &QAction::triggered,
+        this, [this] { sort_cars(CarSort::Driver); });
+    connect(add_action(m_sort_car, QStringLiteral("Number"), "actionSortCarNumber"), &QAction::triggered,
+        this, [this] { sort_cars(CarSort::Number); });
+    m_sort_car->setEnabled(false);
     m_autosort = add_action(m_tree_menu, QStringLiteral("AutoSort By Name"), "actionAutoSort");
     m_autosort->setCheckable(true);
     m_autosort->setChecked(true);
-    add_action(m_tree_menu, QStringLiteral("Copy Qkey in SystemName"), "actionCopyQkeyInName", false);
+    connect(add_action(m_tree_menu, QStringLiteral("Copy Qkey in SystemName"), "actionCopyQkeyInName"),
+        &QAction::triggered, this, &MainWindow::copy_quick_keys_into_names);
     m_tree_menu->addSeparator();
     connect(add_action(m_tree_menu, QStringLiteral("Collapse All"), "actionCollapseAll"), &QAction::triggered,
         this, [this] { set_all_expanded(false); });
@@ -571,12 +596,24 @@ void MainWindow::open_tree_menu(const QPoint& pos)
 {
     QTreeWidgetItem* item = m_tree->itemAt(pos);
     m_popup_key = SystemTreeWidget::key_of(item);
-    if (item)
+    if (item) {
+        // The node under the mouse is clicked, so that the commands act on the system and
+        // group the user pointed at, not on the one shown before.
         m_tree->select_key(m_popup_key);
+        node_clicked(m_popup_key);
+        m_popup_key = SystemTreeWidget::key_of(m_tree->currentItem());
+    }
     const NodeRef ref = parse_key(m_popup_key.toStdString());
-    const bool renamable = ref.category == NodeCategory::Group && SystemTables::valid_index(ref.system)
-        && m_workspace->system(ref.system).kind() != SystemKind::Race;
-    m_rename_group->setEnabled(renamable);
+    const bool group = ref.category == NodeCategory::Group && SystemTables::valid_index(ref.system);
+    m_rename_group->setEnabled(group && m_workspace->system(ref.system).kind() != SystemKind::Race);
+    m_delete_group->setEnabled(group);
+    m_copy_group->setEnabled(group);
+    m_delete_system->setEnabled(ref.category == NodeCategory::System);
+    m_paste_group->setEnabled(m_workspace->copied_group().has_value());
+    m_paste_system->setEnabled(m_workspace->copied_system() > 0);
+    const int current = m_workspace->current();
+    m_sort_car->setEnabled(SystemTables::valid_index(current) && m_workspace->tree().contains(current)
+        && m_workspace->system(current).kind() == SystemKind::Race);
     m_tree_menu->popup(m_tree->viewport()->mapToGlobal(pos));
 }
 

@@ -5,6 +5,7 @@
 #include "browser/app_lifecycle.h"
 #include "browser/backup_ticker.h"
 #include "browser/quick_key_labels.h"
+#include "browser/tree_operations.h"
 #include "core/interfaces.h"
 #include "core/settings.h"
 #include "core/system_kind.h"
@@ -119,6 +120,13 @@ public:
     /// calls it.
     void show_tree();
 
+    /// "Close All Systems" (closing a profile may run it too): a backup set, the question
+    /// "Quick Save System Files First?", then every system and node goes, the editors
+    /// are hidden and the profile closed. False when it was cancelled or the quick save
+    /// failed: then everything stays open.
+    bool close_all_systems();
+
+
     void set_quick_key_labels(bool on);
     bool quick_key_labels_shown() const { return m_labels_on; }
 
@@ -163,6 +171,18 @@ private:
     void node_clicked(const QString& key);
     void new_system(SystemKind kind);
     void open_tree_menu(const QPoint& pos);
+    // --- tree operations (main_window_tree.cpp): each runs the domain command, then
+    // shows what it changed ---
+    void add_group();
+    void delete_group();
+    void paste_group();
+    void paste_system();
+    void close_system();
+    void sort_tree(const std::function<bool()>& sort);
+    void sort_cars(CarSort by);
+    void copy_quick_keys_into_names();
+    /// Shows the system a tree operation made current (or none): its settings, its node.
+    void show_current_system();
     void rename_group();
     void rename_finished(const QString& key, const QString& text, bool accepted);
     void set_all_expanded(bool expanded);
@@ -200,6 +220,7 @@ private:
     HookChain m_editor_hooks;
     SystemClock m_clock;
     std::unique_ptr<SystemFileCommands> m_files;
+    std::unique_ptr<TreeOperations> m_tree_ops;
     std::unique_ptr<ProfileCommands> m_profiles;
     StartSettings m_start;
     SoftwareOptions m_options; ///< read at start, edited by Software Setup, written at exit
@@ -230,6 +251,12 @@ private:
 
     QMenu* m_tree_menu = nullptr;
     QAction* m_rename_group = nullptr;
+    QAction* m_delete_group = nullptr;
+    QAction* m_copy_group = nullptr;
+    QAction* m_paste_group = nullptr;
+    QAction* m_delete_system = nullptr;
+    QAction* m_paste_system = nullptr;
+    QMenu* m_sort_car = nullptr;
     QAction* m_autosort = nullptr;
     QString m_popup_key;
 

@@ -555,7 +555,11 @@ void SystemEditorWindow::build_group_header()
     m_add_group->setObjectName(QStringLiteral("addGroupButton"));
     m_add_group->setText(tr("Add Group"));
     m_add_group->setToolTip(tr("Add Group"));
-    m_add_group->setEnabled(false); // adding groups comes with the tree operations
+    // The main window's "Add Group", as the tab menu's entry runs it.
+    connect(m_add_group, &QToolButton::clicked, this, [this] {
+        if (QAction* add = m_tab_menu->findChild<QAction*>(QStringLiteral("tabAddGroup")))
+            add->trigger();
+    });
 
     grid->addWidget(new QLabel(tr("GroupName:"), m_group_page), 0, 0);
     grid->addWidget(m_group_name, 0, 1);

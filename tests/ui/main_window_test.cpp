@@ -9,7 +9,9 @@
 #include "support/scripted_prompter.h"
 #include "ui/ui_test_env.h"
 
+#include "ui/editor_tab_strip.h"
 #include "ui/main_window.h"
+#include "ui/system_editor_window.h"
 #include "ui/system_tree_widget.h"
 #include "ui/twips.h"
 
@@ -288,7 +290,8 @@ TEST_F(GuiMainWindow, RenameGroupEditsInPlaceExceptInRaceSystems)
     EXPECT_EQ(ws().group_name(1, 2), "Dispatch");
     EXPECT_EQ(ws().grids().tab_caption(2), "Dispatch");
     window().deferred_refresh();
-    EXPECT_EQ(node_text(group_key(1, 2)).trimmed(), "Dispatch");
+    EXPECT_TRUE(node_text(group_key(1, 2)).startsWith("Dispatch "))
+        << node_text(group_key(1, 2)).toStdString();
 
     open_tree_menu_on("SYSTEM1");
     EXPECT_FALSE(action("actionRenameGroup")->isEnabled());
@@ -323,13 +326,13 @@ TEST_F(GuiMainWindow, MenusHoldEveryEntryAndOnlyTheBuiltOnesAreEnabled)
         bool enabled;
     };
     for (auto e : { Entry { "actionNewConvSystem", true }, Entry { "actionNewRaceSystem", true },
-             Entry { "actionNewGroup", false }, Entry { "actionQuickSave", true },
+             Entry { "actionNewGroup", true }, Entry { "actionQuickSave", true },
              Entry { "actionOpenSystem", true }, Entry { "actionSaveSystem", true },
-             Entry { "actionSaveSystemAs", true }, Entry { "actionCloseSystem", false },
-             Entry { "actionOpenProfile", true }, Entry { "actionSaveProfile", true },
-             Entry { "actionSaveProfileAs", true }, Entry { "actionCloseProfile", true },
-             Entry { "actionCloseAllSystems", false }, Entry { "actionImportCsv", false },
-             Entry { "actionMemBatchImport", true }, Entry { "actionProfileCreator", true },
+             Entry { "actionSaveSystemAs", true }, Entry { "actionCloseSystem", true },
+             Entry { "actionOpenProfile", false }, Entry { "actionSaveProfile", false },
+             Entry { "actionSaveProfileAs", false }, Entry { "actionCloseProfile", false },
+             Entry { "actionCloseAllSystems", true }, Entry { "actionImportCsv", false },
+             Entry { "actionMemBatchImport", true }, Entry { "actionProfileCreator", false },
              Entry { "actionCreateSystems", false }, Entry { "actionExit", true },
              Entry { "actionViewSystemEditor", true }, Entry { "actionViewConfiguration", false },
              Entry { "actionReadData", true }, Entry { "actionSendData", true },
@@ -337,14 +340,14 @@ TEST_F(GuiMainWindow, MenusHoldEveryEntryAndOnlyTheBuiltOnesAreEnabled)
              Entry { "actionSoftwareOptions", true }, Entry { "actionOverviewPerSystem", true },
              Entry { "actionOverviewPerKey", true }, Entry { "actionQuickKeyStatus", true },
              Entry { "actionManual", true }, Entry { "actionAbout", true },
-             Entry { "actionEditGroups", false }, Entry { "actionAddGroup", false },
-             Entry { "actionDeleteGroup", false }, Entry { "actionCopyGroup", false },
+             Entry { "actionEditGroups", false }, Entry { "actionAddGroup", true },
+             Entry { "actionDeleteGroup", true }, Entry { "actionCopyGroup", true },
              Entry { "actionPasteGroup", false }, Entry { "actionAddNewSystem", false },
-             Entry { "actionDeleteSystem", false }, Entry { "actionCopySystem", false },
-             Entry { "actionPasteSystem", false }, Entry { "actionSortByName", false },
-             Entry { "actionSortByQuickKey", false }, Entry { "actionSortByQuickKeyUniden", false },
-             Entry { "actionSortCarDriver", false }, Entry { "actionSortCarNumber", false },
-             Entry { "actionAutoSort", true }, Entry { "actionCopyQkeyInName", false },
+             Entry { "actionDeleteSystem", true }, Entry { "actionCopySystem", true },
+             Entry { "actionPasteSystem", false }, Entry { "actionSortByName", true },
+             Entry { "actionSortByQuickKey", true }, Entry { "actionSortByQuickKeyUniden", true },
+             Entry { "actionSortCarDriver", true }, Entry { "actionSortCarNumber", true },
+             Entry { "actionAutoSort", true }, Entry { "actionCopyQkeyInName", true },
              Entry { "actionCollapseAll", true }, Entry { "actionExpandAll", true } }) {
         QAction* a = action(e.name);
         ASSERT_NE(a, nullptr) << e.name;
@@ -353,7 +356,9 @@ TEST_F(GuiMainWindow, MenusHoldEveryEntryAndOnlyTheBuiltOnesAreEnabled)
     EXPECT_EQ(action("actionReadData")->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(action("actionSendData")->shortcut(), QKeySequence(Qt::Key_F6));
     EXPECT_TRUE(action("actionViewSystemEditor")->isChecked());
-    EXPECT_FALSE(window().group_button()->isEnabled());
+    EXPECT_TRUE(window().group_button()->isEnabled());
+    // "Sort Car by" opens only while a race system is current.
+    EXPECT_FALSE(window().findChild<QMenu*>("sortCarMenu")->isEnabled());
     EXPECT_TRUE(window().overview_button()->isEnabled());
     EXPECT_EQ(window().group_button()->text(), "Car/Group");
     // The "Tree" menu is the tree's pop-up, not a menu bar entry.
@@ -524,6 +529,186 @@ TEST_F(GuiMainWindow, StatusPageIsFetchedOnceAndItsAddressOpenedAtExit)
     prompter.answer(Prompter::Answer::No);
     EXPECT_TRUE(window().close());
     EXPECT_EQ(opener.urls, std::vector<std::string> { "https://www.example.org/news" });
+}
+
+// --- tree operations ----------------------------------------------------------------
+
+TEST_F(GuiMainWindow, TreeMenuActsOnTheGroupUnderTheMouse)
+{
+    start();
+    window().system_button()->click();
+    ASSERT_EQ(ws().loaded(), 2);
+
+    // The right-click clicks the group: system 1 is loaded and the group is the one shown.
+    open_tree_menu_on(group_key(1, 3));
+    EXPECT_EQ(ws().loaded(), 1);
+    EXPECT_EQ(ws().selected_group(), 3);
+    EXPECT_TRUE(action("actionDeleteGroup")->isEnabled());
+    EXPECT_TRUE(action("actionCopyGroup")->isEnabled());
+    EXPECT_FALSE(action("actionDeleteSystem")->isEnabled());
+    EXPECT_FALSE(action("actionPasteGroup")->isEnabled());
+    ws().grids().group(3).set_cell(1, 1, "151.8125");
+
+    prompter.answer(Prompter::Answer::Yes);
+    action("actionDeleteGroup")->trigger();
+    EXPECT_EQ(prompter.questions(), std::vector<std::string> { "Data in group will be lost. Are you sure?" });
+    EXPECT_EQ(node(group_key(1, 3)), nullptr);
+    EXPECT_EQ(node("SYSTEM1")->childCount(), 9);
+    EXPECT_EQ(ws().grids().group(3).cell(1, 1), "");
+    EXPECT_EQ(window().work_page(), MainWindow::WorkPage::SystemEditor);
+    EXPECT_EQ(window().system_editor()->current_group(), 1);
+    EXPECT_EQ(window().system_editor()->tabs()->count(), 9);
+    EXPECT_EQ(
+        SystemTreeWidget::key_of(window().tree()->currentItem()), QString::fromStdString(group_key(1, 1)));
+
+    open_tree_menu_on("SYSTEM2");
+    EXPECT_EQ(ws().loaded(), 2);
+    EXPECT_FALSE(action("actionDeleteGroup")->isEnabled());
+    EXPECT_TRUE(action("actionDeleteSystem")->isEnabled());
+}
+
+TEST_F(GuiMainWindow, AddGroupFromThePaneTheMenuAndTheEditor)
+{
+    start();
+    click_node(group_key(1, 2));
+    window().group_button()->click();
+    action("actionNewGroup")->trigger();
+    window().system_editor()->findChild<QToolButton*>("addGroupButton")->click();
+    ASSERT_EQ(node("SYSTEM1")->childCount(), 13);
+    EXPECT_TRUE(node_text(group_key(1, 13)).startsWith("New Group13"))
+        << node_text(group_key(1, 13)).toStdString();
+    ASSERT_EQ(window().system_editor()->tabs()->count(), 13);
+    EXPECT_EQ(window().system_editor()->tabs()->tab(12).caption, "New Group13");
+}
+
+TEST_F(GuiMainWindow, CopyAndPasteGroupsAndSystemsThroughTheTreeMenu)
+{
+    start();
+    click_node(group_key(1, 2));
+    ws().grids().group(2).set_cell(1, 1, "151.8125");
+    open_tree_menu_on(group_key(1, 2));
+    action("actionCopyGroup")->trigger();
+
+    action("actionNewRaceSystem")->trigger();
+    open_tree_menu_on("SYSTEM2");
+    EXPECT_TRUE(window().findChild<QMenu*>("sortCarMenu")->isEnabled());
+    ASSERT_TRUE(action("actionPasteGroup")->isEnabled());
+    action("actionPasteGroup")->trigger();
+    ASSERT_NE(node(group_key(2, 6)), nullptr);
+    EXPECT_TRUE(node_text(group_key(2, 6)).startsWith("Group2"));
+
+    open_tree_menu_on("SYSTEM1");
+    EXPECT_FALSE(window().findChild<QMenu*>("sortCarMenu")->isEnabled());
+    EXPECT_FALSE(action("actionPasteSystem")->isEnabled());
+    action("actionCopySystem")->trigger();
+    open_tree_menu_on("SYSTEM2");
+    ASSERT_TRUE(action("actionPasteSystem")->isEnabled());
+    action("actionPasteSystem")->trigger();
+    ASSERT_EQ(window().tree()->topLevelItemCount(), 3);
+    EXPECT_EQ(node_text("SYSTEM3").trimmed(), "New System 1");
+    EXPECT_EQ(node("SYSTEM3")->childCount(), 10);
+    EXPECT_EQ(ws().current(), 3);
+    EXPECT_EQ(SystemTreeWidget::key_of(window().tree()->currentItem()), "SYSTEM3");
+    EXPECT_EQ(window().work_page(), MainWindow::WorkPage::SettingsEditor);
+    action("actionExpandAll")->trigger();
+    click_node(group_key(3, 2));
+    EXPECT_EQ(ws().grids().group(2).cell(1, 1), "151.8125");
+    open_tree_menu_on("SYSTEM3");
+    EXPECT_FALSE(action("actionPasteSystem")->isEnabled()) << "one paste per copy";
+}
+
+TEST_F(GuiMainWindow, CloseSystemThenCloseAllSystems)
+{
+    start();
+    window().system_button()->click();
+    prompter.answer(Prompter::Answer::No);
+    action("actionCloseSystem")->trigger();
+    EXPECT_EQ(prompter.questions(), std::vector<std::string> { "Save data?" });
+    EXPECT_EQ(node("SYSTEM2"), nullptr);
+    EXPECT_EQ(ws().current(), 1);
+    EXPECT_EQ(SystemTreeWidget::key_of(window().tree()->currentItem()), "SYSTEM1");
+    EXPECT_EQ(window().work_page(), MainWindow::WorkPage::SettingsEditor);
+
+    prompter.answer(Prompter::Answer::Cancel);
+    EXPECT_FALSE(window().close_all_systems());
+    EXPECT_EQ(window().tree()->topLevelItemCount(), 1);
+
+    prompter.answer(Prompter::Answer::No);
+    action("actionCloseAllSystems")->trigger();
+    EXPECT_EQ(prompter.questions().back(), "Quick Save System Files First?");
+    EXPECT_EQ(window().tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(ws().current(), 0);
+    EXPECT_EQ(window().work_page(), MainWindow::WorkPage::Blank);
+    EXPECT_EQ(ws().user_data_folder(), folders.closed_data);
+
+    // Work goes on in the empty workspace.
+    window().system_button()->click();
+    EXPECT_EQ(node_text("SYSTEM1").trimmed(), "New System 1");
+    action("actionExpandAll")->trigger();
+    click_node(group_key(1, 4));
+    EXPECT_EQ(window().system_editor()->current_group(), 4);
+}
+
+TEST_F(GuiMainWindow, SortsReorderTheTree)
+{
+    start();
+    window().system_button()->click();
+    action("actionNewRaceSystem")->trigger();
+    struct Sys {
+        int n;
+        const char* name;
+        const char* key;
+    };
+    for (auto s : { Sys { 1, "Zulu", "2" }, Sys { 2, "alpha", "3" }, Sys { 3, "Mike", "1" } }) {
+        ws().system(s.n).params[param::name] = s.name;
+        ws().system(s.n).params[param::quick_key] = s.key;
+    }
+    ws().schedule_refresh();
+    window().deferred_refresh();
+    auto order = [this] {
+        QStringList keys;
+        for (int i = 0; i < window().tree()->topLevelItemCount(); ++i)
+            keys << SystemTreeWidget::key_of(window().tree()->topLevelItem(i));
+        return keys.join(' ');
+    };
+    action("actionSortByName")->trigger();
+    EXPECT_EQ(order(), "SYSTEM2 SYSTEM3 SYSTEM1");
+    action("actionSortByQuickKeyUniden")->trigger();
+    EXPECT_EQ(order(), "SYSTEM1 SYSTEM2 SYSTEM3") << "scanner key 0 after keys 1 and 2";
+    action("actionSortByQuickKey")->trigger();
+    EXPECT_EQ(order(), "SYSTEM3 SYSTEM1 SYSTEM2");
+    EXPECT_TRUE(window().status_label()->text().isEmpty());
+    EXPECT_EQ(node("SYSTEM3")->childCount(), 5);
+
+    ws().system(3).params[param::quick_key] = "101";
+    action("actionSortByQuickKey")->trigger();
+    EXPECT_EQ(order(), "SYSTEM1 SYSTEM2 SYSTEM3");
+    EXPECT_EQ(window().status_label()->text(), "sort cmd6 nodes missing");
+
+    // The cars of the race system by number.
+    ws().system(3).groups[1][group_field::name] = "020 Zed";
+    ws().system(3).groups[2][group_field::name] = "005 Amy";
+    open_tree_menu_on("SYSTEM3");
+    ASSERT_TRUE(window().findChild<QMenu*>("sortCarMenu")->isEnabled());
+    action("actionSortCarNumber")->trigger();
+    EXPECT_TRUE(node_text(group_key(3, 1)).startsWith("005 Amy")) << node_text(group_key(3, 1)).toStdString();
+    EXPECT_TRUE(node_text(group_key(3, 2)).startsWith("020 Zed"));
+    EXPECT_EQ(SystemTreeWidget::key_of(window().tree()->currentItem()), "SYSTEM3");
+    EXPECT_EQ(window().work_page(), MainWindow::WorkPage::SettingsEditor);
+}
+
+TEST_F(GuiMainWindow, CopyQkeyInSystemNameRenamesNodeAndSettingsField)
+{
+    start();
+    window().system_button()->click();
+    ws().system(1).params[param::quick_key] = "4";
+    click_node("SYSTEM1"); // the settings editor shows the key
+    action("actionCopyQkeyInName")->trigger();
+    EXPECT_TRUE(node_text("SYSTEM1").startsWith("3New System 1 ")) << node_text("SYSTEM1").toStdString();
+    EXPECT_EQ(window().findChild<QLineEdit*>("systemName")->text(), "3New System 1");
+    // The settings editor does not write the old name back when the system is left.
+    window().system_button()->click();
+    EXPECT_EQ(ws().system(1).name(), "3New System 1");
 }
 
 } // namespace
