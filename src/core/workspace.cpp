@@ -152,17 +152,6 @@ void Workspace::clear_all_systems()
     m_category = NodeCategory::None;
     m_selected_group = 0;
     m_file_index = 0;
-}
-
-void Workspace::clear_all_systems()
-{
-    m_folders.delete_stale_work_files();
-    m_tables = SystemTables();
-    m_grids.clear_cells();
-    m_current = m_loaded = 0;
-    m_category = NodeCategory::None;
-    m_selected_group = 0;
-    m_file_index = 0;
     m_copied_system = 0; // its index may hold another system next
 }
 

@@ -165,11 +165,6 @@ public:
     /// written nothing is closed. Returns the system now current, 0 when none.
     int close_system(int n);
 
-    /// `clear all systems`: the work files of this run are removed and every system's
-    /// tables emptied; no system is current or loaded and the grids are empty. The tree
-    /// and the profile field are left to the caller.
-    void clear_all_systems();
-
     // --- tree ---
     /// The tree at start: "New System 1" with ten groups, current and loaded, no work file.
     void build_start_tree(bool config_node);

@@ -126,7 +126,6 @@ public:
     /// failed: then everything stays open.
     bool close_all_systems();
 
-
     void set_quick_key_labels(bool on);
     bool quick_key_labels_shown() const { return m_labels_on; }
 
