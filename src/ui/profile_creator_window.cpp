@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 
@@ -95,9 +96,15 @@ QStringList SystemFilesList::mimeTypes() const
 
 QMimeData* SystemFilesList::mimeData(const QList<QTreeWidgetItem*>& items) const
 {
+    // In the list's order, whatever order the files were picked in.
+    QList<int> rows;
+    for (QTreeWidgetItem* item : items)
+        if (!rows.contains(indexOfTopLevelItem(item)))
+            rows << indexOfTopLevelItem(item);
+    std::sort(rows.begin(), rows.end());
     QStringList paths;
-    for (const QTreeWidgetItem* item : items)
-        paths << QDir(folder).filePath(item->text(0));
+    for (const int row : rows)
+        paths << QDir(folder).filePath(topLevelItem(row)->text(0));
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kSystemFilesMime), QFile::encodeName(paths.join(QLatin1Char('\n'))));
     return mime;
