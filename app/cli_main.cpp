@@ -4,6 +4,7 @@
 //   kyn230e-cli check FILE.mem [-o OUT.mem]   the data check of every group in use
 //   kyn230e-cli profile FILE.pfl [--json]   the systems a profile lists
 #include "core/edition.h"
+#include "core/group_grid.h"
 #include "core/profile_file.h"
 #include "core/system_file.h"
 #include "core/system_kind.h"
@@ -11,7 +12,6 @@
 #include "core/work_file.h"
 #include "editor/code_tables.h"
 #include "editor/data_check.h"
-#include "editor/group_grid.h"
 
 #include <cstdio>
 #include <cstdlib>

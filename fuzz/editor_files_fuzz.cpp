@@ -1,7 +1,7 @@
 // The default data, band plan and name history files live in the data folder, where a
 // user may edit them by hand: their readers must take any bytes.
+#include "core/group_grid.h"
 #include "editor/default_data.h"
-#include "editor/group_grid.h"
 #include "editor/name_history.h"
 
 #include <cstdint>

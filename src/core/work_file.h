@@ -3,9 +3,9 @@
 // work area. Line 1 holds the slot count of every group, line 2 its record count, then
 // the "CHN" record lines group after group.
 #include "core/file_io.h"
+#include "core/group_grid.h"
 #include "core/system_kind.h"
 #include "core/system_tables.h"
-#include "editor/group_grid.h"
 
 #include <filesystem>
 #include <string>

@@ -3,11 +3,11 @@
 // register, the current and loaded system and the editor grids of the loaded system.
 // The main window's commands are operations on the workspace.
 #include "core/folders.h"
+#include "core/group_grid.h"
 #include "core/interfaces.h"
 #include "core/system_tables.h"
 #include "core/tree_register.h"
 #include "core/work_file.h"
-#include "editor/group_grid.h"
 
 #include <filesystem>
 #include <cstdint>

@@ -3,11 +3,11 @@
 // the cells of the shown group, for every column kind and layout, with the software
 // options that steer it. The window forwards what the user does; this class decides
 // what happens to the cells and tells the window which editor or list to show.
+#include "core/group_grid.h"
 #include "core/system_kind.h"
 #include "editor/column_layout.h"
 #include "editor/data_check.h"
 #include "editor/default_data.h"
-#include "editor/group_grid.h"
 #include "editor/name_history.h"
 #include "options/software_options.h"
 

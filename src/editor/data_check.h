@@ -3,8 +3,8 @@
 // cleared, every other cell is brought to the canonical text of its column. It runs
 // when a group is left, before saving, printing and sending, and from "Check Data In
 // Table".
+#include "core/group_grid.h"
 #include "core/system_kind.h"
-#include "editor/group_grid.h"
 
 #include <string>
 #include <string_view>

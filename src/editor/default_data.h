@@ -2,7 +2,7 @@
 // The default data a new channel or talk group gets ("defdata.ini") and the software
 // band plan that gives Mode and Step to a typed frequency ("bplan.dat"), both kept in
 // the edition's data folder, and the rules that write them into a line.
-#include "editor/group_grid.h"
+#include "core/group_grid.h"
 
 #include <array>
 #include <filesystem>

@@ -2,9 +2,9 @@
 // The table model of the system editor: one group's grid of the loaded system, shown
 // by one table view. Changing group or system swaps the grid behind the model; the
 // cells, their rules and the light-yellow marking stay in the domain.
+#include "core/group_grid.h"
 #include "editor/channel_entry.h"
 #include "editor/column_layout.h"
-#include "editor/group_grid.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

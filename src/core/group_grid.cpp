@@ -1,4 +1,4 @@
-#include "editor/group_grid.h"
+#include "core/group_grid.h"
 
 #include <algorithm>
 #include <atomic>
