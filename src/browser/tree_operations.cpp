@@ -70,10 +70,7 @@ TreeOperations::TreeOperations(
 
 bool TreeOperations::store_loaded_or_report()
 {
-    const WorkFileWrite stored = m_ws.store_loaded();
-    if (!stored)
-        report_work_file_failure(m_prompter, stored);
-    return static_cast<bool>(stored);
+    return kyn::store_loaded_or_report(m_ws, m_prompter);
 }
 
 int TreeOperations::loaded_current() const
