@@ -142,23 +142,28 @@ void SystemFileCommands::store_before_save()
     static_cast<void>(stored);
 }
 
-void SystemFileCommands::show_read_failure(const std::string& path, int n, ReadStatus status)
+std::string SystemFileCommands::read_failure_text(const std::string& path, int n, ReadStatus status) const
 {
     switch (status) {
     case ReadStatus::Missing:
-        m_prompter.message("Not found: " + path, {}, Prompter::Icon::Warning);
-        break;
+        return "Not found: " + path;
     case ReadStatus::Refused:
-        m_prompter.message(std::string(kNotCompatibleMessage), {}, Prompter::Icon::Warning);
-        break;
+        return std::string(kNotCompatibleMessage);
     case ReadStatus::WorkFileFailed:
-        m_prompter.message(
-            path + " was not opened: the work file " + m_ws.work_file(n).string() + " could not be written.",
-            {}, Prompter::Icon::Error);
-        break;
+        return path + " was not opened: the work file " + m_ws.work_file(n).string()
+            + " could not be written.";
     case ReadStatus::Ok:
         break;
     }
+    return {};
+}
+
+void SystemFileCommands::show_read_failure(const std::string& path, int n, ReadStatus status)
+{
+    if (status == ReadStatus::Ok)
+        return;
+    m_prompter.message(read_failure_text(path, n, status), {},
+        status == ReadStatus::WorkFileFailed ? Prompter::Icon::Error : Prompter::Icon::Warning);
 }
 
 int SystemFileCommands::open_into_free_index(const std::string& path)
@@ -289,13 +294,30 @@ int SystemFileCommands::mem_batch_import()
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
 
+    // A folder may hold many files the scanner's format does not fit: one message names
+    // them all, rather than one box per file.
     int added = 0;
+    std::vector<std::string> failures;
+    bool work_file_failed = false;
     for (const auto& file : files) {
         const int n = m_ws.next_free_index();
         if (n == 0)
-            return added;
-        if (open_listed(file, n))
+            break;
+        const ReadStatus status = add_listed(file, n);
+        if (status == ReadStatus::Ok) {
             ++added;
+        } else if (status == ReadStatus::Refused) {
+            failures.push_back(std::string(kNotCompatibleMessage) + ": " + file.string());
+        } else {
+            failures.push_back(read_failure_text(file.string(), n, status));
+            work_file_failed = work_file_failed || status == ReadStatus::WorkFileFailed;
+        }
+    }
+    if (!failures.empty()) {
+        std::string text;
+        for (const auto& line : failures)
+            text += (text.empty() ? "" : "\n") + line;
+        m_prompter.message(text, {}, work_file_failed ? Prompter::Icon::Error : Prompter::Icon::Warning);
     }
     const int first = m_ws.tree().contains(1) ? 1 : m_ws.tree().first_system_index();
     if (first != 0)
@@ -306,17 +328,22 @@ int SystemFileCommands::mem_batch_import()
 
 bool SystemFileCommands::open_listed(const fs::path& file, int n)
 {
+    const ReadStatus status = add_listed(file, n);
+    show_read_failure(file.string(), n, status);
+    return status == ReadStatus::Ok;
+}
+
+ReadStatus SystemFileCommands::add_listed(const fs::path& file, int n)
+{
     const ReadResult result = read_system_into(m_ws, file, n);
-    if (!result) {
-        show_read_failure(file.string(), n, result.status);
-        return false;
-    }
+    if (!result)
+        return result.status;
     const auto& system = m_ws.system(n);
     m_ws.tree().add_system(n, system.name(), m_ws.type_number(n));
     for (int g = 1; g <= kEditorGroups; ++g)
         if (system.group_in_use(g))
             m_ws.tree().add_group(n, g, system.groups[static_cast<std::size_t>(g)][group_field::name]);
-    return true;
+    return ReadStatus::Ok;
 }
 
 fs::path SystemFileCommands::backup_folder() const

@@ -87,7 +87,8 @@ public:
 
     /// MEM batch import: every ".mem" file (any case) of a chosen folder into the next
     /// free indexes, with their group nodes; then system 1 (or the first system) is made
-    /// current. Returns the number of systems added.
+    /// current. Every file refused is named in one message at the end. Returns the number
+    /// of systems added.
     int mem_batch_import();
 
     /// One system file of a batch import or a profile into index n: read, its system
@@ -117,7 +118,9 @@ private:
     bool confirm_replace(const std::string& target, const std::string& own_file);
     SaveOutcome save_to(int n, const std::string& target);
     void report_failure(const std::string& path, int n, const WriteResult& result);
+    std::string read_failure_text(const std::string& path, int n, ReadStatus status) const;
     void show_read_failure(const std::string& path, int n, ReadStatus status);
+    ReadStatus add_listed(const std::filesystem::path& file, int n);
 
     Workspace& m_ws;
     Prompter& m_prompter;

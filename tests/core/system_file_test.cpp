@@ -488,12 +488,17 @@ TEST_F(SystemFileCommandsTest, BatchImportReadsMemFilesOfAnyCase)
     ASSERT_TRUE(write_system_file(
         folder / "county.mem", *county, empty_work_file_lines(20, 2, SystemKind::Conventional)));
     test::write_bytes(folder / "broken.mem", "not a system\r\n");
+    test::write_bytes(folder / "empty.mem", "");
     test::write_bytes(folder / "readme.txt", "KYN246 MEM V1.03A\r\n");
 
     prompter.folder_answer(folder.string());
     EXPECT_EQ(commands.mem_batch_import(), 2);
     EXPECT_EQ(prompter.prompts()[0].text, "Choose a folder:");
-    EXPECT_EQ(prompter.messages(), std::vector<std::string> { std::string(kNotCompatibleMessage) });
+    // Every refused file is named, in one message.
+    const std::string refused = std::string(kNotCompatibleMessage) + ": ";
+    EXPECT_EQ(prompter.messages(),
+        std::vector<std::string> {
+            refused + (folder / "broken.mem").string() + "\n" + refused + (folder / "empty.mem").string() });
 
     ASSERT_EQ(open_systems(), 3u);
     const auto& nodes = ws.tree().systems();
