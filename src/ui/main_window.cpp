@@ -79,6 +79,16 @@ QAction* add_action(QMenu* menu, const QString& text, const char* name, bool ena
     return action;
 }
 
+// Where the user manual may be: beside the executable, in the share folder of an
+// installed copy (bin/../share/doc/kyn230e), and in the docs/ of the source tree a build
+// was made from.
+QStringList manual_folders()
+{
+    const QString bin = QCoreApplication::applicationDirPath();
+    return { bin, QDir::cleanPath(bin + QStringLiteral("/../share/doc/kyn230e")),
+        QStringLiteral(KYN_SOURCE_DIR "/docs") };
+}
+
 // Sets a wait cursor for as long as it lives.
 class WaitCursor {
 public:
@@ -434,8 +444,8 @@ void MainWindow::start(const StartOptions& options)
     }
     set_quick_key_labels(true);
     setWindowTitle(QString::fromStdString(edition::main_title()));
-    m_manual_folder
-        = options.manual_folder.isEmpty() ? QCoreApplication::applicationDirPath() : options.manual_folder;
+    m_manual_folders
+        = options.manual_folder.isEmpty() ? manual_folders() : QStringList { options.manual_folder };
 
     m_folders.create();
     m_folders.delete_stale_work_files();
@@ -729,11 +739,24 @@ void MainWindow::fetch_status_page()
 
 void MainWindow::open_manual()
 {
-    const QString manual = QDir(m_manual_folder).filePath(QStringLiteral("kyn230e.pdf"));
-    if (QFileInfo(manual).isFile() && m_opener.open_file(path_from_qstring(manual)))
+    // The manual is Markdown: the desktop opens it in its text viewer.
+    QStringList looked_in;
+    for (const QString& folder : m_manual_folders) {
+        const QString manual = QDir::cleanPath(QDir(folder).filePath(QStringLiteral("manual.md")));
+        if (!QFileInfo(manual).isFile()) {
+            looked_in << manual;
+            continue;
+        }
+        if (m_opener.open_file(path_from_qstring(manual)))
+            return;
+        m_prompter.message("The software manual " + path_from_qstring(manual)
+                + " could not be opened: no program to show it was found.",
+            "Open Software Manual", Prompter::Icon::Warning);
         return;
-    m_prompter.message("The software manual (kyn230e.pdf) is not installed.", "Open Software Manual",
-        Prompter::Icon::Information);
+    }
+    m_prompter.message(
+        "The software manual was not found. Looked for:\n" + path_from_qstring(looked_in.join(u'\n')),
+        "Open Software Manual", Prompter::Icon::Warning);
 }
 
 void MainWindow::open_software_options()

@@ -51,7 +51,9 @@ class SystemTreeWidget;
 
 struct StartOptions {
     bool splash = true; ///< show the splash window while starting
-    QString manual_folder; ///< where "kyn230e.pdf" is looked for; the executable's folder when empty
+    /// The one folder the user manual ("manual.md") is looked for in; when empty, beside the
+    /// executable, in the installed share folder and in the source tree's docs/.
+    QString manual_folder;
 };
 
 class MainWindow : public QMainWindow {
@@ -226,7 +228,7 @@ private:
     scanner::SerialSettings m_serial;
     SystemQuickKeyStatus m_quick_key_status;
     std::unique_ptr<ScannerPorts> m_scanner_ports;
-    QString m_manual_folder;
+    QStringList m_manual_folders;
 
     QSplitter* m_splitter = nullptr;
     QWidget* m_left_pane = nullptr;

@@ -41,7 +41,7 @@ public:
     bool open_file(const std::string& path) override
     {
         files.push_back(path);
-        return true;
+        return opens_files;
     }
     bool open_url(const std::string& url) override
     {
@@ -50,6 +50,7 @@ public:
     }
     std::vector<std::string> files;
     std::vector<std::string> urls;
+    bool opens_files = true; ///< false: the desktop has no program for the file
 };
 
 std::string file_text(const fs::path& path)
@@ -365,17 +366,25 @@ TEST_F(GuiMainWindow, MenusHoldEveryEntryAndOnlyTheBuiltOnesAreEnabled)
     EXPECT_FALSE(window().menuBar()->actions().contains(window().tree_menu()->menuAction()));
 }
 
-TEST_F(GuiMainWindow, SoftwareManualOpensWhenPresentElseSaysSo)
+TEST_F(GuiMainWindow, SoftwareManualOpensWhenPresentElseSaysWhereItLooked)
 {
     start();
+    const fs::path manual = home / "app" / "manual.md";
     action("actionManual")->trigger();
     EXPECT_TRUE(opener.files.empty());
     EXPECT_EQ(prompter.messages(),
-        std::vector<std::string> { "The software manual (kyn230e.pdf) is not installed." });
+        std::vector<std::string> { "The software manual was not found. Looked for:\n" + manual.string() });
 
-    test::write_bytes(home / "app" / "kyn230e.pdf", "%PDF-1.4\n");
+    test::write_bytes(manual, "# KYN230E\n");
     action("actionManual")->trigger();
-    EXPECT_EQ(opener.files, std::vector<std::string> { (home / "app" / "kyn230e.pdf").string() });
+    EXPECT_EQ(opener.files, std::vector<std::string> { manual.string() });
+    EXPECT_EQ(prompter.messages().size(), 1u);
+
+    opener.opens_files = false;
+    action("actionManual")->trigger();
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    EXPECT_EQ(prompter.messages()[1],
+        "The software manual " + manual.string() + " could not be opened: no program to show it was found.");
 }
 
 TEST_F(GuiMainWindow, TimedBackupEveryTwentyFirstMinuteWaitsForAScannerSession)
