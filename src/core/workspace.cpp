@@ -60,14 +60,23 @@ WorkFileWrite Workspace::store_loaded()
     return write;
 }
 
-void Workspace::update_content_flags()
+bool Workspace::update_content_flags()
 {
     if (!SystemTables::valid_index(m_loaded))
-        return;
+        return false;
     auto& system = m_tables[m_loaded];
-    for (int g = 1; g <= group_count(m_grids.kind()); ++g)
-        if (system.group_in_use(g))
-            system.groups[g][group_field::content].assign(1, m_grids.group(g).has_content() ? '1' : '0');
+    bool changed = false;
+    for (int g = 1; g <= group_count(m_grids.kind()); ++g) {
+        if (!system.group_in_use(g))
+            continue;
+        const std::string flag(1, m_grids.group(g).has_content() ? '1' : '0');
+        std::string& content = system.groups[g][group_field::content];
+        if (content != flag) {
+            content = flag;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void Workspace::delete_system(int n)

@@ -133,8 +133,9 @@ public:
     /// loaded system or reads its work file. When the write fails the caller must not
     /// leave the loaded system: its edits are only in the grids.
     [[nodiscard]] WorkFileWrite store_loaded();
-    /// Sets the has-content flag of every group in use of the loaded system from its grid.
-    void update_content_flags();
+    /// Sets the has-content flag of every group in use of the loaded system from its grid;
+    /// true when a flag changed (the tree's empty marks are then stale).
+    bool update_content_flags();
     /// Removes n's work file and clears its table entries (nothing above 200).
     void delete_system(int n);
     int next_free_index() const { return m_tree.next_free_index(); }

@@ -919,7 +919,9 @@ void SystemEditorWindow::content_tick()
 {
     if (!SystemTables::valid_index(m_system) || m_ws.loaded() != m_system)
         return;
-    m_ws.update_content_flags();
+    // A group that gained or lost its channels changes its empty mark in the tree.
+    if (m_ws.update_content_flags())
+        m_ws.schedule_refresh();
     const auto& system = m_ws.system(m_system);
     const auto& grids = m_ws.grids();
     int ids = 0;

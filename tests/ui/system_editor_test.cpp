@@ -218,6 +218,22 @@ TEST_F(GuiSystemEditor, TypedFrequenciesAreNormalisedOnEnter)
     EXPECT_EQ(cell(5, kFreq), "155.5200");
 }
 
+TEST_F(GuiSystemEditor, ATypedChannelTakesTheEmptyMarkOffItsGroupInTheTree)
+{
+    start();
+    click_node(group_key(1, 2));
+    const auto label
+        = [&] { return window().tree()->item_for_key(QString::fromStdString(group_key(1, 2)))->text(0); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label().endsWith(QStringLiteral("/E")); }))
+        << label().toStdString();
+    view()->setFocus();
+    go(0, kFreq);
+    type("151.8125");
+    enter();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !label().endsWith(QStringLiteral("/E")); }))
+        << label().toStdString();
+}
+
 TEST_F(GuiSystemEditor, ToneAndNameRulesMarkTheCellLightYellow)
 {
     start();
