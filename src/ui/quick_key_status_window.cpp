@@ -78,6 +78,11 @@ QuickKeyStatusWindow::QuickKeyStatusWindow(ScannerEnvironment env, QWidget* pare
     m_systems->setSortingEnabled(true);
     m_systems->setToolTip(QStringLiteral("Systemlist, click Qkeynumber to see list of systems"));
     m_systems->setFixedSize(220, 140);
+    // The caption wraps at the list's width: the window is as wide as its content and
+    // keeps its size when the caption changes under the pointer.
+    m_hover_caption->setWordWrap(true);
+    m_hover_caption->setFixedWidth(m_systems->width());
+    m_hover_caption->setFixedHeight(m_hover_caption->heightForWidth(m_systems->width()));
     m_list_timer.setSingleShot(true);
     m_list_timer.setInterval(kListDelayMs);
     connect(&m_list_timer, &QTimer::timeout, this, [this] {

@@ -156,6 +156,11 @@ TEST_F(GuiQuickKeys, SystemQuickkeyStatusFromTheBoxesAndFromTheScanner)
     QPointer<QuickKeyStatusWindow> w = open_window<QuickKeyStatusWindow>();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "System Quickkeys ");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // The window fits its content: the caption wraps at the list's width.
+    EXPECT_EQ(w->size(), w->sizeHint());
+    EXPECT_LE(w->hover_caption()->width(), w->systems_list()->width());
+    const QSize opened = w->size();
     EXPECT_FALSE(w->box(0)->isVisibleTo(w));
     EXPECT_EQ(w->box(3)->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
     EXPECT_EQ(w->box(2)->palette().color(QPalette::Window), QColor(Qt::white));
@@ -164,6 +169,7 @@ TEST_F(GuiQuickKeys, SystemQuickkeyStatusFromTheBoxesAndFromTheScanner)
     EXPECT_EQ(w->hover_caption()->text(), "Systems assigned to Qkey: 3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->systems_list()->count() == 1; }, 2000));
     EXPECT_EQ(w->systems_list()->item(0)->text(), "3:New System 1");
+    EXPECT_EQ(w->size(), opened) << "a new caption does not resize the window";
 
     // Only key 2 on: "Ok" stores 2 for the other boxes, 1 where there is no box.
     w->off_button()->click();
