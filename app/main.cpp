@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QString::fromLatin1(kyn::edition::maker));
     QCoreApplication::setApplicationName(QString::fromLatin1(kyn::edition::registry_key));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kyn::edition::version));
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kyn::edition::name));
+    // No application display name: the platform would append it to every window's title.
 
     // The documents folder may not exist yet on a fresh account.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

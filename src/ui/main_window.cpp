@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -469,8 +471,8 @@ void MainWindow::start(const StartOptions& options)
     show_work_page(WorkPage::Start);
 
     m_serial = scanner::read_serial_settings(m_folders.serial_ini());
-    if (m_splash)
-        QTimer::singleShot(kSplashAfterSerialMs, this, [this] { m_splash.reset(); });
+    QElapsedTimer since_serial;
+    since_serial.start();
 
     m_workspace->build_start_tree(config_node);
     m_system_editor->load_files();
@@ -478,9 +480,18 @@ void MainWindow::start(const StartOptions& options)
     relabel();
     show_tree();
 
+    // The splash stays a second past the serial settings and is gone before the main
+    // window shows, so it never covers it.
+    if (m_splash) {
+        const qint64 left = kSplashAfterSerialMs - since_serial.elapsed();
+        if (left > 0) {
+            QEventLoop wait;
+            QTimer::singleShot(static_cast<int>(left), &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        m_splash.reset();
+    }
     restore_geometry();
-    if (m_splash)
-        m_splash->raise();
     if (m_start.load_last && m_start.last_profile != "0") {
         set_profile(m_start.last_profile);
         open_profile_file(m_start.last_profile, true);

@@ -16,6 +16,7 @@
 #include "ui/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +108,34 @@ protected:
 private:
     std::unique_ptr<MainWindow> m_window;
 };
+
+/// Notes, when the watched window first shows, whether the splash is still on screen.
+class SplashWatch : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            for (const QWidget* w : QApplication::topLevelWidgets())
+                splash_over |= w->objectName() == QStringLiteral("splash") && w->isVisible();
+        }
+        return false;
+    }
+    bool shown = false;
+    bool splash_over = false;
+};
+
+TEST_F(GuiMainWindow, TheSplashIsGoneBeforeTheMainWindowShows)
+{
+    MainWindow w(folders, settings, prompter, opener);
+    SplashWatch watch;
+    w.installEventFilter(&watch);
+    w.start(StartOptions { true, QString::fromStdString((home / "app").string()) });
+    EXPECT_TRUE(watch.shown);
+    EXPECT_FALSE(watch.splash_over);
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == QStringLiteral("splash") && top->isVisible());
+}
 
 TEST_F(GuiMainWindow, StartsWithNewSystemOneAndDefaultSettings)
 {
