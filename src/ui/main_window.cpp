@@ -802,6 +802,12 @@ void MainWindow::read_data()
     if (!store_loaded_or_report(*m_workspace, m_prompter))
         return;
     auto* window = new ScannerLinkWindow(ScannerLinkWindow::Purpose::Read, scanner_environment(), this);
+    // No system keeps a mark of edits not yet in its file, so a read that replaces the
+    // open systems asks whenever there are any, with exit's question: Yes quick-saves and
+    // a quick save that fails stops the read, Cancel reads nothing.
+    window->before_replacing = [this] {
+        return confirm_exit(*m_workspace, m_prompter, [this] { return m_files->quick_save(false).ok(); });
+    };
     window->on_read_applied = [this](const scanner::ReadApplied& applied) {
         for (const std::string& name : applied.channel_names)
             m_system_editor->entry().history().add(name);

@@ -515,6 +515,10 @@ void ScannerLinkWindow::read_from_scanner()
         finish(true);
         return;
     }
+    // The open systems go with this read: their owner may keep them first, or stop it.
+    const bool replaces = mode == ReadMode::ReplaceAll || mode == ReadMode::ReplaceSelected;
+    if (replaces && before_replacing && !before_replacing())
+        return;
     set_state(State::Busy);
     m_progress->setValue(0);
     m_task->run<ReadResult>(

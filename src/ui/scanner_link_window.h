@@ -47,6 +47,8 @@ public:
 
     /// Called on the window thread once a read has been made into open systems.
     std::function<void(const scanner::ReadApplied&)> on_read_applied;
+    /// Asked before a read that replaces the open systems starts; false reads nothing.
+    std::function<bool()> before_replacing;
 
     State state() const { return m_state; }
     Purpose purpose() const { return m_purpose; }

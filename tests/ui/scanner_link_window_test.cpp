@@ -81,6 +81,7 @@ protected:
         QPointer<ScannerLinkWindow> link = open_connected("actionReadData");
         ASSERT_TRUE(link);
         link->read_all_choice()->click();
+        prompter.answer(Prompter::Answer::No);
         link->read_button()->click();
         ASSERT_TRUE(wait_closed(link));
         with_scanner([](SimScanner& s) { ASSERT_TRUE(s.load(SimScanner().save())); });
@@ -111,6 +112,7 @@ TEST_F(GuiScannerLink, ReadsEverySystemIntoTheBrowserThenSendsThemToAnEmptyScann
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(link->scanner_list()->topLevelItem(r)->checkState(0), Qt::Checked);
     ASSERT_TRUE(link->read_button()->isEnabled());
+    prompter.answer(Prompter::Answer::No);
     link->read_button()->click();
     ASSERT_TRUE(wait_closed(link));
 
@@ -153,6 +155,45 @@ TEST_F(GuiScannerLink, ReadsEverySystemIntoTheBrowserThenSendsThemToAnEmptyScann
     EXPECT_NE(text_of(ws().folders().data / "senddata.txt").find("CSY,CNV"), std::string::npos);
     EXPECT_EQ(read_setting(settings, "com_updqkeys", ""), "1");
     EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(GuiScannerLink, AReadThatReplacesTheOpenSystemsOffersAQuickSaveFirst)
+{
+    test::fill_sample(sim);
+    serve();
+    start_app();
+    // A channel typed into the open system and not saved to any file.
+    ws().grids().group(1).set_cell(1, 1, "151.8125");
+
+    QPointer<ScannerLinkWindow> link = open_connected("actionReadData");
+    ASSERT_TRUE(link);
+    link->read_all_choice()->click();
+    prompter.answer(Prompter::Answer::Cancel);
+    link->read_button()->click();
+    EXPECT_EQ(prompter.questions(), std::vector<std::string> { "Quick Save System Files First?" });
+    EXPECT_EQ(link->state(), State::Connected) << "Cancel reads nothing";
+    EXPECT_EQ(ws().system(1).name(), "New System 1");
+    EXPECT_EQ(ws().grids().group(1).cell(1, 1), "151.8125");
+
+    // Yes saves the open system to its file before the read replaces it.
+    const fs::path saved = ws().user_data_folder() / "New System 1.mem";
+    prompter.answer(Prompter::Answer::Yes);
+    prompter.on_prompt = [&](const auto&) { EXPECT_FALSE(fs::exists(saved)) << "asked before saving"; };
+    link->read_button()->click();
+    ASSERT_TRUE(wait_closed(link));
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_NE(text_of(saved).find("151.8125"), std::string::npos);
+    EXPECT_EQ(ws().system(1).name(), "Police");
+
+    // Adding to the browser replaces nothing and asks nothing.
+    link = open_connected("actionReadData");
+    ASSERT_TRUE(link);
+    link->read_all_choice()->click();
+    link->add_to_browser_box()->click();
+    link->read_button()->click();
+    ASSERT_TRUE(wait_closed(link));
+    EXPECT_EQ(prompter.questions().size(), 2u);
+    EXPECT_EQ(ws().tree().systems_in_tree_order().size(), 6u);
 }
 
 TEST_F(GuiScannerLink, ASendTheScannerTookInPartSaysWhatItDidNotStore)
@@ -331,6 +372,7 @@ TEST_F(GuiScannerLink, ClosingInTheMiddleOfAReadCancelsAndLeavesProgramMode)
     QPointer<ScannerLinkWindow> link = open_connected("actionReadData");
     ASSERT_TRUE(link);
     link->read_all_choice()->click();
+    prompter.answer(Prompter::Answer::No);
     link->read_button()->click();
     ASSERT_EQ(link->state(), State::Busy);
     QTest::qWait(400); // the window answers meanwhile
