@@ -4,10 +4,8 @@
 
 namespace kyn {
 
-bool confirm_exit(const Workspace& workspace, Prompter& prompter, const QuickSaveCommand& quick_save)
+bool ask_quick_save_first(Prompter& prompter, const QuickSaveCommand& quick_save)
 {
-    if (workspace.tree().empty())
-        return true;
     switch (prompter.question(std::string(kExitQuestion), "Warning", Prompter::Icon::Error, true)) {
     case Prompter::Answer::Cancel:
         return false;
@@ -17,6 +15,11 @@ bool confirm_exit(const Workspace& workspace, Prompter& prompter, const QuickSav
     default:
         return true;
     }
+}
+
+bool confirm_exit(const Workspace& workspace, Prompter& prompter, const QuickSaveCommand& quick_save)
+{
+    return workspace.tree().empty() || ask_quick_save_first(prompter, quick_save);
 }
 
 void finish_exit(const Workspace& workspace, SettingsStore& store, ExitSettings values)

@@ -19,6 +19,11 @@ inline constexpr std::string_view kExitQuestion = "Quick Save System Files First
 /// reports its own message.
 using QuickSaveCommand = std::function<bool()>;
 
+/// "Quick Save System Files First?" (Yes/No/Cancel), as exit, Close All Systems, a
+/// profile or a read that replaces the open systems ask it: Yes runs `quick_save` and
+/// goes on only when it saved every system, No goes on, Cancel stays. True to go on.
+bool ask_quick_save_first(Prompter& prompter, const QuickSaveCommand& quick_save);
+
 /// The exit question, asked when the tree holds at least one node: Yes runs quick save
 /// and goes on only when it saved every system, No goes on, Cancel stays. True when the
 /// application may close.

@@ -51,17 +51,9 @@ std::string ask_profile_name(Prompter& prompter, const std::string& folder, bool
 
 bool ProfileCommands::quick_save_first(bool with_question)
 {
-    if (!with_question)
-        return true;
-    switch (m_prompter.question(std::string(kExitQuestion), "Warning", Prompter::Icon::Error, true)) {
-    case Prompter::Answer::Cancel:
-        return false;
-    case Prompter::Answer::Yes:
-        // A save that failed has said so; what it did not save must stay open.
-        return m_files.quick_save(false).ok();
-    default:
-        return true;
-    }
+    // A save that failed has said so; what it did not save must stay open.
+    return !with_question
+        || ask_quick_save_first(m_prompter, [this] { return m_files.quick_save(false).ok(); });
 }
 
 bool ProfileCommands::open_profile()

@@ -239,17 +239,9 @@ bool TreeOperations::close_system()
 bool TreeOperations::close_all_systems()
 {
     m_files.quick_save(true);
-    switch (m_prompter.question(std::string(kExitQuestion), "Warning", Prompter::Icon::Error, true)) {
-    case Prompter::Answer::Cancel:
+    // A failed quick save's report names the files not saved: their systems stay open.
+    if (!ask_quick_save_first(m_prompter, [this] { return m_files.quick_save(false).ok(); }))
         return false;
-    case Prompter::Answer::Yes:
-        // The report names the files not saved: their systems stay open.
-        if (!m_files.quick_save(false).ok())
-            return false;
-        break;
-    default:
-        break;
-    }
     m_ws.tree().clear();
     m_ws.clear_all_systems();
     m_ws.set_profile("");
