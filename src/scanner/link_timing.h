@@ -31,6 +31,8 @@ struct LinkTiming {
     Ms lockout_list_start { 1000 }; ///< "GLF,START" of the global lockout list
     Ms lockout_reply { 10000 }; ///< each "GLF" of the list
     Ms lockout_write { 300 }; ///< "LOF" and "ULF"
+    Ms settings_reply { 200 }; ///< each command of the scanner settings read and send
+    Ms settings_short_reply { 100 }; ///< "OMS", "BLT", "BSV", "KBP" and "PRI" of the settings send
 
     // Pauses that await no reply (full lengths).
     Ms chain_interval { 10 }; ///< between a reply and the next record query

@@ -129,7 +129,7 @@ TEST(ScannerSim, SettingsCommandsKeepTheirValues)
             { "OMS,Hello,World", "OMS,OK" }, { "OMS", "OMS,Hello,World" }, { "CLC,2,1,B,10101", "CLC,OK" },
             { "CLC", "CLC,2,1,B,10101" }, { "CLC,3,1,B,10101", "CLC,ERR" }, { "CSG,0101010101", "CSG,OK" },
             { "CSG", "CSG,0101010101" }, { "SCO,AUTO,NFM,1,2,0,1,0,0,128", "SCO,OK" },
-            { "SCO", "SCO,0,NFM,1,2,0,1,0,0,128" }, { "CSP,0,Air,01080000,01370000,833,AM,0,2,1", "CSP,OK" },
+            { "SCO", "SCO,0,NFM,1,2,0,0,1,0,128" }, { "CSP,0,Air,01080000,01370000,833,AM,0,2,1", "CSP,OK" },
             { "CSP,0", "CSP,Air,01080000,01370000,833,AM,0,2,1" },
             { "CSP,3,Ham,01440000,01480000,AUTO,FM,1,0,0", "CSP,OK" },
             { "CSP,3", "CSP,Ham,01440000,01480000,0,FM,1,0,0" }, { "CSP,10", "CSP,ERR" },

@@ -782,6 +782,10 @@ std::string SimScanner::settings_command(std::string_view word, const std::vecto
         args[0] = "0";
     if (w == "CSP" && args[3] == "AUTO")
         args[3] = "0";
+    // "SCO" is written with pager screen mode sixth and sub tone search seventh, and read
+    // back the other way round: it is kept as a read answers it.
+    if (w == "SCO")
+        std::swap(args[5], args[6]);
     stored->second = args;
     m_changed = true;
     return w + ",OK";

@@ -39,7 +39,8 @@
 // MEM; GLF (the next global lockout frequency, "GLF,-1" after the last; "GLF,START",
 // "-1" and any other command start the list again); LOF,freq; ULF,freq (at most 200
 // frequencies); BLT, BSV, KBP, PRI, OMS, CNT, CLC, CSG, SCO, CSP,range: read without
-// fields, set with them ("OK").
+// fields, set with them ("OK"). "SCO" is set with pager screen mode sixth and sub tone
+// search seventh and read with sub tone search sixth and pager screen mode seventh.
 //
 // Faults a test switches on: no reply (the command is lost), a late reply (by any delay,
 // past the link's watchdog too: the replies after it queue behind it, as on the line), a
