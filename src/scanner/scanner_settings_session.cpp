@@ -121,7 +121,15 @@ ScannerSettingsResult exchange(
             steps(ex, result);
             ex.report();
         });
-        disconnect_direct(port, link);
+        if (result.end == SessionEnd::Cancelled) {
+            // Cancelled: the scanner still leaves program mode, on a link the cancel
+            // does not end.
+            Link closing(port, link.clock(), link.timing());
+            run_session(closing, [&] { closing.leave_program_mode(closing.timing().settings_program_step); });
+            port.close();
+        } else {
+            disconnect_direct(port, link);
+        }
     }
     link.progress(100, 100, "");
     for (std::size_t i = first_message; i < link.messages().size(); ++i)

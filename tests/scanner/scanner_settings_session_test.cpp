@@ -211,6 +211,9 @@ TEST(ScannerSettingsSession, NoScannerCancelAndCautiousPauses)
     const ScannerSettingsResult cancelled = read_scanner_settings(rig.transport, kSimSettings, rig.link, {});
     EXPECT_EQ(cancelled.end, SessionEnd::Cancelled);
     EXPECT_EQ(rig.transport.written().find("CSP"), std::string::npos);
+    EXPECT_EQ(rig.transport.written().substr(rig.transport.written().size() - 4), "EPG\r")
+        << "a cancelled exchange still leaves program mode";
+    EXPECT_FALSE(rig.scanner.program_mode());
 
     // With cautious timing a row that is not sent still gets its 0.2 s: a send of ten
     // empty rows takes as long as one of ten full ones.
