@@ -263,6 +263,7 @@ void MainWindow::build_work_area()
     m_work_area->addWidget(m_settings_page);
     m_work_area->addWidget(m_editor_page);
     m_work_area->addWidget(m_blank_page);
+    build_config_editor();
     m_work_area->setCurrentWidget(m_start_page);
 }
 
@@ -322,12 +323,11 @@ void MainWindow::build_menus()
     m_view_system_editor->setCheckable(true);
     m_view_system_editor->setChecked(true);
     m_view_system_editor->setActionGroup(editors);
-    // The scanner settings window is not there yet.
-    m_view_configuration
-        = add_action(view, QStringLiteral("Configuration Editor"), "actionViewConfiguration", false);
+    m_view_configuration = add_action(view, QStringLiteral("Configuration Editor"), "actionViewConfiguration");
     m_view_configuration->setCheckable(true);
     m_view_configuration->setActionGroup(editors);
-    connect(m_view_system_editor, &QAction::triggered, this, [this] { m_left_pane->show(); });
+    connect(m_view_configuration, &QAction::triggered, this, &MainWindow::show_config_editor);
+    connect(m_view_system_editor, &QAction::triggered, this, &MainWindow::leave_config_editor);
 
     QMenu* scanner = menuBar()->addMenu(QString::fromLatin1(edition::model_name));
     scanner->setObjectName(QStringLiteral("scannerMenu"));
@@ -683,6 +683,14 @@ void MainWindow::show_work_page(WorkPage page)
     case WorkPage::Blank:
         m_work_area->setCurrentWidget(m_blank_page);
         break;
+    case WorkPage::ConfigurationEditor:
+        m_work_area->setCurrentWidget(m_config_editor);
+        break;
+    }
+    // Any other page brings the system editor's view back (a read shows what it read).
+    if (page != WorkPage::ConfigurationEditor && m_view_configuration && m_view_configuration->isChecked()) {
+        m_view_system_editor->setChecked(true);
+        m_left_pane->show();
     }
     // The settings editor and the system editor carry their own menus, the main window's
     // commands among them: while one is in front its menus take the menu bar's place.
@@ -698,6 +706,8 @@ MainWindow::WorkPage MainWindow::work_page() const
         return WorkPage::SystemEditor;
     if (shown == m_blank_page)
         return WorkPage::Blank;
+    if (shown == m_config_editor)
+        return WorkPage::ConfigurationEditor;
     return WorkPage::Start;
 }
 

@@ -41,6 +41,7 @@ class Workspace;
 
 namespace kyn::ui {
 
+class ConfigEditorWindow;
 class ScannerPorts;
 struct ScannerEnvironment;
 class SettingsEditorWindow;
@@ -60,7 +61,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     /// The pages of the work area; at most one is in front.
-    enum class WorkPage { Start, SettingsEditor, SystemEditor, Blank };
+    enum class WorkPage { Start, SettingsEditor, SystemEditor, Blank, ConfigurationEditor };
 
     MainWindow(Folders folders, SettingsStore& settings, Prompter& prompter, DesktopOpener& opener,
         QWidget* parent = nullptr);
@@ -146,6 +147,7 @@ public:
     SystemTreeWidget* tree() const { return m_tree; }
     SettingsEditorWindow* settings_editor() const { return m_settings_editor; }
     SystemEditorWindow* system_editor() const { return m_system_editor; }
+    ConfigEditorWindow* config_editor() const { return m_config_editor; }
     QSplitter* splitter() const { return m_splitter; }
     QToolButton* labels_button() const { return m_labels_button; }
     QToolButton* system_button() const { return m_system_button; }
@@ -168,6 +170,12 @@ private:
     LabelMetrics label_metrics() const;
     void relabel();
     void show_work_page(WorkPage page);
+    // --- the configuration editor (main_window_config.cpp) ---
+    void build_config_editor();
+    /// View ▸ Configuration Editor: the editor fills the work area, the tree pane hides.
+    void show_config_editor();
+    /// View ▸ System Editor: the page shown before, with the tree pane.
+    void leave_config_editor();
 
     void node_clicked(const QString& key);
     void new_system(SystemKind kind);
@@ -244,6 +252,8 @@ private:
     QWidget* m_editor_page = nullptr;
     SystemEditorWindow* m_system_editor = nullptr; ///< the system editor page
     QWidget* m_blank_page = nullptr;
+    ConfigEditorWindow* m_config_editor = nullptr; ///< the configuration editor page
+    WorkPage m_page_before_config = WorkPage::Start;
     QLabel* m_status_label = nullptr;
     QString m_status_text;
 

@@ -364,7 +364,7 @@ TEST_F(GuiMainWindow, MenusHoldEveryEntryAndOnlyTheBuiltOnesAreEnabled)
              Entry { "actionCloseAllSystems", true }, Entry { "actionImportCsv", false },
              Entry { "actionMemBatchImport", true }, Entry { "actionProfileCreator", true },
              Entry { "actionCreateSystems", false }, Entry { "actionExit", true },
-             Entry { "actionViewSystemEditor", true }, Entry { "actionViewConfiguration", false },
+             Entry { "actionViewSystemEditor", true }, Entry { "actionViewConfiguration", true },
              Entry { "actionReadData", true }, Entry { "actionSendData", true },
              Entry { "actionCommSetup", true }, Entry { "actionLockouts", true },
              Entry { "actionSoftwareOptions", true }, Entry { "actionOverviewPerSystem", true },
