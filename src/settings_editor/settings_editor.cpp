@@ -250,6 +250,8 @@ void SettingsEditor::fill(int n)
         s.trunk[19] = "0";
     m_page.alert_tone = list_position(s.trunk[18], static_cast<int>(alert_tone_list.size()));
     m_page.alert_level = list_position(s.trunk[19], static_cast<int>(alert_level_list.size()));
+
+    m_trunk.fill(s, m_page.type);
 }
 
 void SettingsEditor::check_data(int n)
@@ -317,6 +319,8 @@ void SettingsEditor::bewaar_global(int n)
     if (n != m_system || !SystemTables::valid_index(n))
         return;
     check_data(n);
+    if (trunk_pages_shown())
+        m_trunk.commit(m_ws.system(n), m_page.type);
     rename_node();
     m_ws.refresh_system_icons();
     m_ws.schedule_refresh();

@@ -6,6 +6,7 @@
 #include "core/interfaces.h"
 #include "core/workspace.h"
 #include "settings_editor/quick_key_display.h"
+#include "settings_editor/trunk_settings.h"
 
 #include <array>
 #include <optional>
@@ -116,6 +117,9 @@ public:
     /// The system the page holds; 0 before the first fill.
     int system() const { return m_system; }
     const GeneralPage& page() const { return m_page; }
+    /// The two trunk pages of a trunked system, filled and committed with the page.
+    TrunkSettings& trunk() { return m_trunk; }
+    const TrunkSettings& trunk() const { return m_trunk; }
     /// The plain values (texts, boxes, the delay) are edited here; everything with a
     /// side effect goes through the operations below.
     GeneralPage& page() { return m_page; }
@@ -130,8 +134,8 @@ public:
     /// one system's values are never written into another's.
     void check_data(int n);
 
-    /// `bewaar_global`: the commit, then the node's text and icons, and the tree is
-    /// asked to refresh its labels.
+    /// `bewaar_global`: the commit, the trunk pages' commit while they are shown, then
+    /// the node's text and icons, and the tree is asked to refresh its labels.
     void bewaar_global(int n);
 
     /// "Apply" (Enter in the name or web-site box, saving): the commit of the shown
@@ -200,6 +204,7 @@ private:
     Workspace& m_ws;
     int m_system = 0;
     GeneralPage m_page;
+    TrunkSettings m_trunk;
 };
 
 } // namespace kyn

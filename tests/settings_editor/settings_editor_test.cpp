@@ -48,6 +48,7 @@ protected:
         ws.grids().group(1).set_cell(1, 1, "16001");
         ws.system(n).trunk[1] = "1";
         ws.system(n).trunk_freqs[1][1] = "0851.0125";
+        editor.fill(n); // the read fills the tables before the editor shows the system
     }
 
     test::TempDir dir;
@@ -106,7 +107,7 @@ TEST_F(SettingsEditorTest, FillNormalisesEmptyValuesAndCommitKeepsWhatThePageDoe
     EXPECT_EQ(p[13], "10");
     EXPECT_EQ(p[20], "z");
     EXPECT_EQ(ws.system(1).trunk[3], "1");
-    EXPECT_EQ(ws.system(1).trunk_freqs[7][1], "0851.0125") << "the trunk pages commit nothing yet";
+    EXPECT_EQ(ws.system(1).trunk_freqs[7][1], "0851.0125") << "a conventional system has no trunk pages to commit";
     EXPECT_EQ(p[16], "0");
     EXPECT_EQ(p[17], "8");
 }
