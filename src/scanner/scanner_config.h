@@ -120,8 +120,8 @@ struct ScannerConfig {
 // The settings file
 // ---------------------------------------------------------------------------------------
 
-/// The file dialog's filter.
-inline constexpr std::string_view kSettingsFileFilter = "KYN config files (*.cg2)";
+/// The file dialogs' filter, as the prompter takes it.
+inline constexpr std::string_view kSettingsFileFilter = "KYN config files|*.cg2";
 
 /// The name a settings file is saved under: ".cg2" appended unless the name already
 /// holds ".cg2" or ".cgf" (either case).

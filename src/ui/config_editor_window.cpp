@@ -392,7 +392,7 @@ std::string ConfigEditorWindow::files_folder() const
 void ConfigEditorWindow::open_settings_file()
 {
     ScannerEnvironment env = m_environment();
-    const auto chosen = env.prompter.open_file("Open", files_folder(), "KYN config files|*.cg2");
+    const auto chosen = env.prompter.open_file("Open", files_folder(), std::string(kSettingsFileFilter));
     if (!chosen)
         return;
     const SettingsFileRead read = read_settings_file(*chosen);
@@ -407,7 +407,7 @@ void ConfigEditorWindow::open_settings_file()
 void ConfigEditorWindow::save_settings_file()
 {
     ScannerEnvironment env = m_environment();
-    const auto chosen = env.prompter.save_file("Save", files_folder(), "KYN config files|*.cg2");
+    const auto chosen = env.prompter.save_file("Save", files_folder(), std::string(kSettingsFileFilter));
     if (!chosen)
         return;
     const std::filesystem::path path = settings_file_name(*chosen);

@@ -103,6 +103,7 @@ TEST_F(GuiConfigEditor, SendReadSaveAndOpenThroughTheViewMenu)
     prompter.save_file_answer((home / "mine").string());
     w.save_button()->click();
     ASSERT_TRUE(std::filesystem::exists(home / "mine.cg2"));
+    EXPECT_EQ(prompter.prompts().back().filter, "KYN config files|*.cg2");
     const scanner::ScannerConfig saved = w.config();
     row1.tag->setText("Other");
     sub_tone->setChecked(false);
