@@ -226,7 +226,8 @@ bool set_from(const FileField& f, const std::string& value)
     case FileField::Kind::Text:
         break;
     }
-    *f.text = value.substr(0, f.max_length);
+    // Cut to what the field holds; a blank the cut leaves at the end would not read back.
+    *f.text = trimmed(value.substr(0, f.max_length));
     return true;
 }
 

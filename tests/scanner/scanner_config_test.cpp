@@ -161,7 +161,8 @@ TEST(ScannerConfigFile, BrokenFilesAreNamedAndNeverHalfRead)
 
     // Values no control can show take their defaults and are named; the rest is read.
     const SettingsFileRead bad = parse_settings_file("[Test]\nKONTR=abc\nCSMOD3=9\nCCOVE=2\nBL=4\n"
-                                                     "CSTAG1=A tag far longer than sixteen\n  OPM0 = Hi \n");
+                                                     "CSTAG1=A tag far longer than sixteen\n  OPM0 = Hi \n"
+                                                     "CSTAG2=Fifteen letters x\n");
     ASSERT_TRUE(bad.config);
     EXPECT_EQ(bad.config->contrast, 7);
     EXPECT_EQ(bad.config->ranges[2].mode, 0);
@@ -169,6 +170,7 @@ TEST(ScannerConfigFile, BrokenFilesAreNamedAndNeverHalfRead)
     EXPECT_EQ(bad.config->backlight, 4);
     EXPECT_EQ(bad.config->ranges[0].tag, "A tag far longer");
     EXPECT_EQ(bad.config->opening_message[0], "Hi");
+    EXPECT_EQ(bad.config->ranges[1].tag, "Fifteen letters") << "no blank the cut leaves at the end";
     for (const char* named : { "KONTR=abc", "CSMOD3=9", "CCOVE=2" })
         EXPECT_NE(bad.message.find(named), std::string::npos) << named;
     EXPECT_EQ(bad.message.find("BL="), std::string::npos);
