@@ -3,6 +3,7 @@
 //   kyn230e-cli convert IN.mem OUT.mem   rewrites any accepted version as the current one
 //   kyn230e-cli check FILE.mem [-o OUT.mem]   the data check of every group in use
 //   kyn230e-cli profile FILE.pfl [--json]   the systems a profile lists
+//   kyn230e-cli read|send|delete|lockouts|info --port ...   the scanner commands (cli_scanner.cpp)
 #include "core/edition.h"
 #include "core/group_grid.h"
 #include "core/profile_file.h"
@@ -12,6 +13,8 @@
 #include "core/work_file.h"
 #include "editor/code_tables.h"
 #include "editor/data_check.h"
+
+#include "cli_scanner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -315,7 +318,7 @@ int profile(const std::string& path, bool json)
 
 int usage_error()
 {
-    std::cerr << kUsage;
+    std::cerr << kUsage << kyn::cli::kScannerUsage;
     return kExitUsage;
 }
 
@@ -328,12 +331,16 @@ int main(int argc, char** argv)
         return usage_error();
     const std::string& command = args[0];
     if (command == "--help" || command == "-h") {
-        std::cout << kUsage;
+        std::cout << kUsage << kyn::cli::kScannerUsage;
         return 0;
     }
     if (command == "--version") {
         std::cout << "kyn230e-cli " << kyn::edition::version << "\n";
         return 0;
+    }
+    if (kyn::cli::is_scanner_command(args)) {
+        const int status = kyn::cli::scanner_command(args);
+        return status == kExitUsage ? usage_error() : status;
     }
     if (command == "info" && args.size() == 2)
         return info(args[1]);

@@ -19,6 +19,13 @@ public:
     virtual void message(const std::string& text, const std::string& title = {}, Icon icon = Icon::Information) = 0;
     /// A question with Yes/No (or Yes/No/Cancel when `with_cancel`).
     virtual Answer question(const std::string& text, const std::string& title, Icon icon, bool with_cancel) = 0;
+    /// The answer to a question asked of each of several things in turn.
+    enum class EachAnswer { Yes, YesToAll, No };
+    /// A question with Yes, Yes to All and No. A prompter without such a box asks Yes/No.
+    virtual EachAnswer question_each(const std::string& text, const std::string& title, Icon icon)
+    {
+        return question(text, title, icon, false) == Answer::Yes ? EachAnswer::Yes : EachAnswer::No;
+    }
     /// An open dialog; nothing when cancelled. `filter` is "Caption|*.ext|Caption|*.*".
     virtual std::optional<std::string> open_file(const std::string& title, const std::string& folder,
         const std::string& filter)

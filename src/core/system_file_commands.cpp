@@ -41,26 +41,6 @@ std::string time_text(const std::tm& tm)
     return two_digits(tm.tm_hour) + ":" + two_digits(tm.tm_min) + ":" + two_digits(tm.tm_sec);
 }
 
-// Makes a name unique among the names this save has used: at every equal one a counter
-// goes up and "_" and the counter go in before the ".mem" (Police.mem, Police_1.mem,
-// Police_1_2.mem). A name without ".mem" gets the suffix at its end, so that it still
-// changes.
-std::string unique_name(std::string name, const std::vector<std::string>& used)
-{
-    int j = 0;
-    for (const auto& u : used) {
-        if (u != name)
-            continue;
-        ++j;
-        const std::string suffix = "_" + num(j);
-        if (has_mem_extension(name))
-            name.insert(name.size() - 4, suffix);
-        else
-            name += suffix;
-    }
-    return name;
-}
-
 bool same_file(const std::string& a, const std::string& b)
 {
     if (a.empty() || b.empty())
@@ -84,6 +64,26 @@ void make_folder(const fs::path& folder)
 }
 
 } // namespace
+
+// Makes a name unique among the names this save has used: at every equal one a counter
+// goes up and "_" and the counter go in before the ".mem" (Police.mem, Police_1.mem,
+// Police_1_2.mem). A name without ".mem" gets the suffix at its end, so that it still
+// changes.
+std::string unique_name(std::string name, const std::vector<std::string>& used)
+{
+    int j = 0;
+    for (const auto& u : used) {
+        if (u != name)
+            continue;
+        ++j;
+        const std::string suffix = "_" + num(j);
+        if (has_mem_extension(name))
+            name.insert(name.size() - 4, suffix);
+        else
+            name += suffix;
+    }
+    return name;
+}
 
 std::string clean_file_name(std::string_view text)
 {

@@ -26,6 +26,11 @@ inline constexpr std::string_view kUasdNotYetMessage
 /// less-than sign becomes "_".
 std::string clean_file_name(std::string_view text);
 
+/// A file name made unique among the names a save has used: at every equal one a
+/// counter goes up and "_" and the counter go in before the ".mem" (Police.mem,
+/// Police_1.mem, Police_1_2.mem).
+std::string unique_name(std::string name, const std::vector<std::string>& used);
+
 /// "<path> already exists. Do you want to replace it?"
 std::string replace_question(std::string_view path);
 

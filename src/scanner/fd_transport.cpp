@@ -87,6 +87,8 @@ OpenStatus FdTransport::open(const std::string& device, int baud)
             return failure(OpenError::Missing, kPortMissingCode, device, err);
         if (err == EBUSY)
             return failure(OpenError::Busy, kPortBusyCode, device, err);
+        if (err == EACCES || err == EPERM)
+            return failure(OpenError::Permission, kPortFailedCode, device, err);
         return failure(OpenError::Other, kPortFailedCode, device, err);
     }
     // Two programs writing to one scanner would interleave their commands.

@@ -418,14 +418,8 @@ int type_number_of_code(std::string_view code)
     return 0;
 }
 
-namespace {
-
-/// Fills index n's tables and work file from one system as read. When the work file
-/// cannot be written the index is emptied again: a system without its channels is not added.
-WorkFileWrite store_read_system(Workspace& ws, int n, const ReadSystem& read)
+void fill_system_record(SystemRecord& s, const ReadSystem& read)
 {
-    ws.delete_system(n); // whatever an earlier system left at this index
-    SystemRecord& s = ws.system(n);
     const auto& fields = read.source.fields;
     auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
 
@@ -473,6 +467,16 @@ WorkFileWrite store_read_system(Workspace& ws, int n, const ReadSystem& read)
         row[group_field::lockout] = group.lockout;
         row[group_field::in_use] = "1";
     }
+}
+
+namespace {
+
+/// Fills index n's tables and work file from one system as read. When the work file
+/// cannot be written the index is emptied again: a system without its channels is not added.
+WorkFileWrite store_read_system(Workspace& ws, int n, const ReadSystem& read)
+{
+    ws.delete_system(n); // whatever an earlier system left at this index
+    fill_system_record(ws.system(n), read);
     WorkFileWrite write { ws.work_file(n), write_work_file(ws.work_file(n), read_work_file_lines(read)) };
     if (!write)
         ws.delete_system(n);
@@ -518,12 +522,17 @@ ReadApplied apply_read_result(Workspace& ws, const ReadResult& result, ReadMode 
             continue;
         }
         applied.indexes.push_back(n);
+        for (const ReadGroup& group : read.groups)
+            applied.records += static_cast<int>(group.records.size());
         ++next_free;
     }
     for (int n : applied.indexes) // ascending: the free indexes were taken in order
         ws.build_system_nodes(n);
     if (!applied.indexes.empty() && stored)
         ws.make_current(applied.indexes.front(), AfterSwitch::RedrawGroup);
+    // What was read is what the scanner holds: nothing of it is unsaved work.
+    for (int n : applied.indexes)
+        ws.mark_unchanged(n);
     return applied;
 }
 

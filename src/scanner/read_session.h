@@ -93,6 +93,11 @@ std::string left_out_message(const std::vector<std::string>& left_out);
 /// line for a group read empty, groups not read with 10 slots and no records.
 std::vector<std::string> read_work_file_lines(const ReadSystem& system);
 
+/// Fills a cleared system record (parameters, trunk parameters, trunk frequencies and
+/// groups) from one system as read: what `apply_read_result` gives each index, and what a
+/// system file of a system read holds.
+void fill_system_record(SystemRecord& record, const ReadSystem& system);
+
 /// The system type number of a scanner type code ("M82S" 3, older "MOT2" 3); 0 for
 /// "CNV" and any code it does not know.
 int type_number_of_code(std::string_view code);
@@ -101,6 +106,7 @@ int type_number_of_code(std::string_view code);
 struct ReadApplied {
     std::vector<int> indexes; ///< the indexes filled, in read order
     std::vector<std::string> channel_names; ///< for the name history
+    int records = 0; ///< channels and talk groups of the systems filled
     /// Work files that could not be written, one message each: a system read whose work
     /// file failed is not added, and a loaded system that could not be stored stays loaded.
     std::vector<std::string> problems;

@@ -103,11 +103,8 @@ std::vector<int> UploadList::ticked_indexes() const
 
 // -- Snapshot ------------------------------------------------------------------------------------
 
-namespace {
-
-SendSystem snapshot_of(const Workspace& ws, int n)
+SendSystem send_system_of(const SystemRecord& s, const std::vector<std::string>& lines, int n)
 {
-    const SystemRecord& s = ws.system(n);
     SendSystem out;
     out.index = n;
     out.name = s.name();
@@ -118,7 +115,6 @@ SendSystem snapshot_of(const Workspace& ws, int n)
 
     // The work file: the record counts of every group on line 2, then the records of one
     // group after the other.
-    const auto lines = system_work_lines(ws, n);
     const int file_groups = group_count(s.kind());
     std::vector<int> counts;
     const auto count_items = lines.size() > 1 ? split_items(lines[1]) : std::vector<std::string> {};
@@ -159,14 +155,12 @@ SendSystem snapshot_of(const Workspace& ws, int n)
     return out;
 }
 
-} // namespace
-
 SendSnapshot make_send_snapshot(const Workspace& ws, const std::vector<int>& indexes)
 {
     SendSnapshot snapshot;
     for (int n : indexes)
         if (SystemTables::valid_index(n) && !ws.system(n).name().empty())
-            snapshot.systems.push_back(snapshot_of(ws, n));
+            snapshot.systems.push_back(send_system_of(ws.system(n), system_work_lines(ws, n), n));
     return snapshot;
 }
 
@@ -194,6 +188,42 @@ Deletions deletions_before_send(
         }
     }
     return out;
+}
+
+std::string trunked_erase_question(std::string_view name)
+{
+    return in_quotes(name) + std::string(kTrunkedEraseQuestion);
+}
+
+std::vector<std::string> confirm_trunked_erase(Deletions& deletions, SendSnapshot& snapshot,
+    const std::function<Prompter::EachAnswer(const ScannerSystem&)>& ask)
+{
+    std::vector<std::string> kept;
+    bool erase_all = false;
+    std::vector<ScannerSystem> erased;
+    for (const ScannerSystem& s : deletions.systems) {
+        if (s.kind != 1 || erase_all) {
+            erased.push_back(s);
+            continue;
+        }
+        switch (ask(s)) {
+        case Prompter::EachAnswer::YesToAll:
+            erase_all = true;
+            [[fallthrough]];
+        case Prompter::EachAnswer::Yes:
+            erased.push_back(s);
+            continue;
+        case Prompter::EachAnswer::No:
+            break;
+        }
+        const std::string name = trimmed(s.name);
+        kept.push_back(name);
+        std::erase_if(
+            snapshot.systems, [&](const SendSystem& sending) { return trimmed(sending.name) == name; });
+        deletions.overwrite_log.push_back("kept, trunked: " + name);
+    }
+    deletions.systems = std::move(erased);
+    return kept;
 }
 
 // -- The sessions -----------------------------------------------------------------------------
@@ -568,6 +598,8 @@ SendResult send_systems(Link& link, const SendSnapshot& snapshot, const SendOpti
             link.message(std::string(kWrongScannerModel));
             link.stop("wrong scanner model");
         }
+        if (!options.delete_first.empty() && !options.backup_folder.empty())
+            result.backup = back_up_systems(link, options.delete_first, options.backup_folder);
         if (!options.delete_first.empty()
             && !erase(link, options.delete_first, result.deleted, result.memory_percent)) {
             link.message(std::string(kEraseFailed));
@@ -593,10 +625,13 @@ SendResult send_systems(Link& link, const SendSnapshot& snapshot, const SendOpti
     return result;
 }
 
-DeleteResult delete_systems(Link& link, const std::vector<ScannerSystem>& systems)
+DeleteResult delete_systems(
+    Link& link, const std::vector<ScannerSystem>& systems, const std::filesystem::path& backup_folder)
 {
     DeleteResult result;
     result.end = run_session(link, [&] {
+        if (!systems.empty() && !backup_folder.empty())
+            result.backup = back_up_systems(link, systems, backup_folder);
         result.complete = erase(link, systems, result.deleted, result.memory_percent);
         // The list as the scanner now holds it.
         const LinkTiming& timing = link.timing();

@@ -17,8 +17,11 @@
 #include "core/workspace.h"
 #include "scanner/connect_session.h"
 #include "scanner/link.h"
+#include "scanner/scanner_backup.h"
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +125,10 @@ struct SendSnapshot {
     std::vector<SendSystem> systems;
 };
 
+/// One system converted for the scanner from its tables and work file lines; `index` is
+/// the system index it is known by.
+SendSystem send_system_of(const SystemRecord& system, const std::vector<std::string>& work_lines, int index);
+
 /// The snapshot of systems `indexes`, in that order, from the tables and work files (the
 /// loaded system from its grids). The caller has stored the loaded system's edits.
 SendSnapshot make_send_snapshot(const Workspace& ws, const std::vector<int>& indexes);
@@ -139,11 +146,28 @@ struct Deletions {
 Deletions deletions_before_send(
     ReplaceChoice choice, const std::vector<ScannerSystem>& scanner, const SendSnapshot& snapshot);
 
+/// Asked before a trunked system is erased to make room for a send (the name goes first).
+inline constexpr std::string_view kTrunkedEraseQuestion
+    = " holds trunk frequencies that cannot be sent back. Erase it anyway?";
+
+/// The question for one trunked system: its name in quotes, then `kTrunkedEraseQuestion`.
+std::string trunked_erase_question(std::string_view name);
+
+/// Asks `ask` of every trunked system among the deletions, in order, until it answers
+/// Yes to All. A system answered No stays on the scanner: it leaves the deletions, and
+/// the systems to send with its trimmed name leave the send. The scanner's command set
+/// cannot write trunk frequencies, so an erased trunked system would come back without
+/// them. Returns the names of the systems kept.
+std::vector<std::string> confirm_trunked_erase(Deletions& deletions, SendSnapshot& snapshot,
+    const std::function<Prompter::EachAnswer(const ScannerSystem&)>& ask);
+
 struct SendOptions {
     /// Deleted before anything is sent (confirmed by the user beforehand).
     std::vector<ScannerSystem> delete_first;
     bool send_status = false; ///< "Send System Quickkey Status"
     std::string status; ///< the system quick-key status string (100 characters)
+    /// Where `delete_first` is backed up before anything is erased; "" for no backup.
+    std::filesystem::path backup_folder = {};
 };
 
 struct SentSystem {
@@ -185,6 +209,7 @@ struct NotStored {
 struct SendResult {
     SessionEnd end = SessionEnd::Done;
     bool aborted = false; ///< the scanner's memory is full
+    BackupResult backup; ///< the backup made before the deletions
     std::vector<int> deleted; ///< scanner indexes deleted first
     std::vector<SentSystem> sent; ///< systems created, whole or in part
     /// What the scanner did not store, in the order it was sent.
@@ -213,7 +238,7 @@ enum class WriteAnswer {
 };
 WriteAnswer write_answer(const Reply& reply);
 
-/// The send on a connected link: model check, the deletions, then each system with its
+/// The send on a connected link: model check, the backup and the deletions, then each system with its
 /// groups, records and group quick keys, then the system quick-key status when asked.
 /// A refused create or write is asked again, five times in all; "NG" ends the send.
 /// At the end the status line shows `status_text` and the message `end_message` (unless
@@ -222,6 +247,7 @@ SendResult send_systems(Link& link, const SendSnapshot& snapshot, const SendOpti
 
 struct DeleteResult {
     SessionEnd end = SessionEnd::Done;
+    BackupResult backup; ///< the backup made before the deletion
     std::vector<int> deleted; ///< scanner indexes
     bool complete = false; ///< every system asked for was deleted
     /// The scanner's list read anew after the deletion.
@@ -231,8 +257,10 @@ struct DeleteResult {
 };
 
 /// "Delete System(s)" on a connected link (after the user confirmed `kEraseQuestion`):
-/// the systems from the last to the first; a reply other than "DSY,OK" stops there. Then
-/// the scanner's system list is read anew.
-DeleteResult delete_systems(Link& link, const std::vector<ScannerSystem>& systems);
+/// the systems are backed up into `backup_folder` (unless it is ""; a backup that fails
+/// deletes nothing), then deleted from the last to the first; a reply other than
+/// "DSY,OK" stops there. Then the scanner's system list is read anew.
+DeleteResult delete_systems(
+    Link& link, const std::vector<ScannerSystem>& systems, const std::filesystem::path& backup_folder = {});
 
 } // namespace kyn::scanner

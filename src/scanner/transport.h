@@ -26,8 +26,9 @@ public:
 };
 
 /// Why a port did not open. The scanner link window tells a missing or busy port
-/// (its codes 8002 and 8005) from every other failure.
-enum class OpenError { None, Missing, Busy, Other };
+/// (its codes 8002 and 8005) from every other failure; `Permission` is a device the user
+/// may not open (one of the other failures, with its own help).
+enum class OpenError { None, Missing, Busy, Permission, Other };
 
 inline constexpr int kPortMissingCode = 8002;
 inline constexpr int kPortBusyCode = 8005;

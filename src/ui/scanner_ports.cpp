@@ -1,6 +1,6 @@
 #include "ui/scanner_ports.h"
 
-#include "core/file_io.h"
+#include "scanner/sim/sim_memory.h"
 #include "scanner/sim/sim_scanner.h"
 #include "scanner/sim/sim_transport.h"
 #include "ui/serial_port.h"
@@ -34,39 +34,8 @@ struct ScannerPorts::Simulated {
         return sim;
     }
 
-    void load()
-    {
-        if (const auto text = read_file(memory_file); text && sim.load(*text)) {
-            sim.mark_saved();
-            return;
-        }
-        fill_sample();
-    }
-
-    void save()
-    {
-        if (sim.changed() && write_file_atomic(memory_file, sim.save()))
-            sim.mark_saved();
-    }
-
-    /// A first run finds a conventional and a race system, so that reading shows something.
-    void fill_sample()
-    {
-        const int conv = sim.create_system("CNV");
-        sim.write_values(conv, { "Sample Conv.", "1", "2", "0", "0", "2", "0", "0" });
-        const int group = sim.create_group(conv);
-        sim.write_values(group, { "Marine", "1", "0" });
-        sim.write_values(
-            sim.create_member(group), { "Ch 16", "01568000", "1250", "NFM", "0", "0", "0", "1", "0", "0" });
-        sim.write_values(
-            sim.create_member(group), { "Ch 6", "01563000", "1250", "NFM", "0", "0", "0", "0", "0", "0" });
-        const int race = sim.create_system("RACE");
-        sim.write_values(race, { "Sample Race", ".", "0", "0", "0", "2", "0", "0" });
-        const int car = sim.create_group(race);
-        sim.write_values(car, { "Car 3", "3", "0" });
-        sim.write_values(
-            sim.create_member(car), { "Driver 3", "04546250", "1250", "NFM", "0", "0", "0", "0", "0", "0" });
-    }
+    void load() { scanner::sim::load_simulated_memory(sim, memory_file); }
+    void save() { scanner::sim::save_simulated_memory(sim, memory_file); }
 
     std::mutex mutex;
     std::filesystem::path memory_file;

@@ -4,6 +4,7 @@
 // user without a scanner can try every scanner function. The simulated scanner keeps its
 // memory in a file of the data folder between runs.
 #include "scanner/serial_settings.h"
+#include "scanner/sim/sim_memory.h"
 #include "scanner/transport.h"
 
 #include <atomic>
@@ -12,18 +13,14 @@
 #include <memory>
 #include <string_view>
 
-namespace kyn::scanner::sim {
-class SimScanner;
-}
-
 namespace kyn::ui {
 
 /// The device name that stands for the simulated scanner in the serial settings.
 inline constexpr std::string_view kSimulatedDevice = "simulated-usc230e";
 /// How the port choices name it.
 inline constexpr std::string_view kSimulatedChoice = "Simulated USC230E";
-/// Its memory in the data folder.
-inline constexpr std::string_view kSimulatedMemoryFile = "sim-memory.txt";
+/// Its memory in the data folder, shared with the command line's simulated scanner.
+using scanner::sim::kSimulatedMemoryFile;
 
 bool is_simulated(const scanner::SerialSettings& settings);
 

@@ -2,6 +2,7 @@
 #include "core/system_file.h"
 #include "core/text.h"
 #include "core/work_file.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& arg)
-{
-    return "'" + replace_all(arg, "'", "'\\''") + "'";
-}
+using test::CliRun;
 
 class CliTest : public ::testing::Test {
 protected:
@@ -35,16 +27,8 @@ protected:
 
     CliRun run(const std::vector<std::string>& args) const
     {
-        std::string command = "TMPDIR=" + quoted(tmp().string()) + " " + quoted(KYN_CLI_PATH);
-        for (const auto& a : args)
-            command += " " + quoted(a);
-        command += " >" + quoted((dir / "out").string()) + " 2>" + quoted((dir / "err").string());
-        const int raw = std::system(command.c_str());
-        CliRun r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = read_file(dir / "out").value_or("");
-        r.err = read_file(dir / "err").value_or("");
-        return r;
+        return test::run_program(
+            "TMPDIR=" + test::shell_quoted(tmp().string()), KYN_CLI_PATH, args, dir.path());
     }
 
     bool tmp_empty() const { return fs::is_empty(tmp()); }

@@ -23,6 +23,8 @@ SimProcess::SimProcess(const SimProcessOptions& options)
         args.insert(args.end(), { "--memory", options.memory.string() });
     if (options.line_rate > 0)
         args.insert(args.end(), { "--line-rate", std::to_string(options.line_rate) });
+    for (const auto& fault : options.faults)
+        args.insert(args.end(), { "--fault", fault });
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace kyn::scanner::sim {
 
@@ -15,6 +16,7 @@ struct SimProcessOptions {
     std::filesystem::path memory; ///< its memory file ("" for none)
     int line_rate = 0; ///< baud the simulated line takes (0: as fast as it goes)
     std::filesystem::path output = "/dev/null"; ///< where its standard output and error go
+    std::vector<std::string> faults = {}; ///< "--fault" values ("err:CIN:2:1")
 };
 
 class SimProcess {

@@ -503,6 +503,9 @@ Response SimScanner::handle(std::string_view command)
         && (word == "CSY" || word == "AGC" || word == "AGT" || word == "ACC" || word == "ACT"
             || word == "ATF"))
         return { word + ",-1\r", {} };
+    if (fault == FaultKind::Altered && fields.size() > 2
+        && (word == "SIN" || word == "GIN" || word == "CIN" || word == "TIN"))
+        fields[2].resize(fields[2].size() / 2);
 
     std::string reply = execute(word, fields);
     if (fault == FaultKind::Cut)

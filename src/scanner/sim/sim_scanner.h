@@ -97,8 +97,10 @@ inline constexpr int freq = 0, lcn = 1, count = 2;
 }
 
 /// `Full`: a create command answers "-1" as when no block is free (other commands are
-/// answered as ever).
-enum class FaultKind { NoReply, Late, Cut, Garbled, GarbledNumber, Err, Ng, Full };
+/// answered as ever). `Altered`: a write command ("SIN", "GIN", "CIN", "TIN") is taken
+/// and answered as ever, but the name it stores loses its second half, as a scanner
+/// that keeps something other than it was sent.
+enum class FaultKind { NoReply, Late, Cut, Garbled, GarbledNumber, Err, Ng, Full, Altered };
 
 /// Where a trunked system's trunk frequencies are, as its replies show it.
 enum class TrunkForm {
