@@ -3,6 +3,7 @@
 //   kyn230e-cli convert IN.mem OUT.mem   rewrites any accepted version as the current one
 //   kyn230e-cli check FILE.mem [-o OUT.mem]   the data check of every group in use
 //   kyn230e-cli profile FILE.pfl [--json]   the systems a profile lists
+//   kyn230e-cli print FILE.mem [--group N | --all] -o OUT.pdf   the printed channel lists
 //   kyn230e-cli read|send|delete|lockouts|info --port ...   the scanner commands (cli_scanner.cpp)
 #include "core/edition.h"
 #include "core/group_grid.h"
@@ -13,9 +14,13 @@
 #include "core/work_file.h"
 #include "editor/code_tables.h"
 #include "editor/data_check.h"
+#ifdef KYN_CLI_PRINT
+#include "cli_print.h"
+#endif
 
 #include "cli_scanner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +41,9 @@ const char* const kUsage = "usage: kyn230e-cli info FILE.mem\n"
                            "       kyn230e-cli convert IN.mem OUT.mem\n"
                            "       kyn230e-cli check FILE.mem [-o OUT.mem]\n"
                            "       kyn230e-cli profile FILE.pfl [--json]\n"
+#ifdef KYN_CLI_PRINT
+                           "       kyn230e-cli print FILE.mem [--group N | --all] -o OUT.pdf\n"
+#endif
                            "       kyn230e-cli --help | --version\n"
                            "\n"
                            "  info     prints the system's name, type, kind and the groups in use with\n"
@@ -47,6 +55,11 @@ const char* const kUsage = "usage: kyn230e-cli info FILE.mem\n"
                            "  profile  prints each system the profile lists, in order, with its name,\n"
                            "           kind and channel count (or \"Not found: PATH\"), then the data\n"
                            "           folder; --json prints the same as JSON\n"
+#ifdef KYN_CLI_PRINT
+                           "  print    writes the channel list of group N, or of every group in use\n"
+                           "           (the default), as the PDF OUT.pdf: the pages the desktop\n"
+                           "           application prints; needs no display\n"
+#endif
                            "\n"
                            "exit status: 0 done, 1 the output could not be written, 2 the input is\n"
                            "missing or not a system file, 64 bad usage; check: 0 nothing changed,\n"
@@ -316,6 +329,51 @@ int profile(const std::string& path, bool json)
     return all_found ? 0 : kExitBadInput;
 }
 
+#ifdef KYN_CLI_PRINT
+/// print FILE.mem [--group N | --all] -o OUT.pdf
+int print(const std::vector<std::string>& args)
+{
+    std::string in;
+    std::string out;
+    int group = 0; // every group in use
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size())
+            out = args[++i];
+        else if (args[i] == "--group" && i + 1 < args.size() && kyn::starts_with_number(args[i + 1]))
+            group = std::max(kyn::leading_int(args[++i]), 1);
+        else if (args[i] == "--all")
+            group = 0;
+        else if (in.empty() && args[i][0] != '-')
+            in = args[i];
+        else
+            return -1;
+    }
+    if (in.empty() || out.empty())
+        return -1;
+    WorkArea area;
+    auto system = std::make_unique<kyn::SystemRecord>();
+    if (int status = read_input(in, *system, area))
+        return status;
+    auto grids = std::make_unique<kyn::EditorGrids>();
+    grids->switch_kind(system->kind());
+    if (!kyn::load_work_file(area.work_file(), *grids, *system)) {
+        std::cerr << kyn::kNotCompatibleMessage << "\n";
+        return kExitBadInput;
+    }
+    std::vector<int> groups;
+    for (int g = 1; g <= kyn::group_count(system->kind()); ++g)
+        if (grids->tab_visible(g) && (group == 0 || g == group))
+            groups.push_back(g);
+    if (groups.empty()) {
+        std::cerr << "kyn230e-cli: " << in << ": "
+                  << (group ? "group " + std::to_string(group) + " is not in use" : std::string("no group in use"))
+                  << "\n";
+        return kExitBadInput;
+    }
+    return print_groups_pdf(*system, *grids, groups, out);
+}
+#endif
+
 int usage_error()
 {
     std::cerr << kUsage << kyn::cli::kScannerUsage;
@@ -354,5 +412,11 @@ int main(int argc, char** argv)
         return profile(args[1], false);
     if (command == "profile" && args.size() == 3 && args[2] == "--json")
         return profile(args[1], true);
+#ifdef KYN_CLI_PRINT
+    if (command == "print") {
+        const int status = print(args);
+        return status < 0 ? usage_error() : status;
+    }
+#endif
     return usage_error();
 }

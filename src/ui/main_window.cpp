@@ -243,6 +243,7 @@ void MainWindow::build_work_area()
     connect(m_settings_editor, &SettingsEditorWindow::treeChanged, this, &MainWindow::show_tree,
         Qt::QueuedConnection);
     m_system_editor = new SystemEditorWindow(*m_workspace, m_settings, m_options, m_prompter, m_work_area);
+    m_system_editor->set_desktop_opener(&m_opener);
     m_editor_page = m_system_editor;
     m_editor_hooks.add(m_system_editor);
     connect(m_system_editor, &SystemEditorWindow::groupSelected, this,
@@ -857,6 +858,7 @@ void MainWindow::open_quick_key_layout(int system)
     if (!store_loaded_or_report(*m_workspace, m_prompter))
         return;
     auto* window = new QuickKeyLayoutWindow(m_workspace->tables(), system, this);
+    window->set_print_outlet({ &m_prompter, &m_opener, m_folders.user_data });
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &QDialog::finished, this, [this, system](int result) {
         if (system > 0) {

@@ -13,6 +13,7 @@ namespace kyn::ui {
 
 QuickKeyLayoutWindow::QuickKeyLayoutWindow(SystemTables& tables, int system, QWidget* parent)
     : QDialog(parent)
+    , m_tables(tables)
     , m_layout(system > 0 ? QuickKeyLayout::for_system(tables, system) : QuickKeyLayout(tables))
 {
     setObjectName(QStringLiteral("quickKeyLayout"));
@@ -44,8 +45,7 @@ QuickKeyLayoutWindow::QuickKeyLayoutWindow(SystemTables& tables, int system, QWi
     auto* note = new QLabel(QStringLiteral("Use Mouse 'Drag and Drop' to reorganize your systems!"), this);
     m_print = new QPushButton(QStringLiteral("Print"), this);
     m_print->setObjectName(QStringLiteral("printButton"));
-    m_print->setEnabled(false); // printing is not there yet
-    m_print->setToolTip(QStringLiteral("Printing is not available yet"));
+    connect(m_print, &QPushButton::clicked, this, &QuickKeyLayoutWindow::print);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_ok = new QPushButton(QStringLiteral("Ok"), this);
@@ -75,6 +75,12 @@ QuickKeyLayoutWindow::QuickKeyLayoutWindow(SystemTables& tables, int system, QWi
     layout->addLayout(bottom);
 
     show_view();
+}
+
+void QuickKeyLayoutWindow::print()
+{
+    // The view as it is shown, moves not yet applied included.
+    PrintPreviewWindow::show_preview(quick_key_document(m_layout, m_tables, print_date()), m_outlet, this);
 }
 
 void QuickKeyLayoutWindow::show_view()

@@ -3,6 +3,7 @@
 // groups of one system on each group quick key, rearranged by drag and drop. The view
 // shown is applied when another is chosen and on "Ok"; "Cancel" leaves it unapplied.
 #include "settings_editor/quick_keys.h"
+#include "ui/print_preview_window.h"
 
 #include <QDialog>
 
@@ -22,6 +23,11 @@ public:
 
     QuickKeyLayout& layout() { return m_layout; }
 
+    /// Where "Print" reports and puts a PDF when there is no printer.
+    void set_print_outlet(PrintOutlet outlet) { m_outlet = std::move(outlet); }
+    /// "Print": the preview of the view shown.
+    void print();
+
     // The parts a test drives.
     QComboBox* selector() const { return m_selector; }
     QuickKeyListsPanel* lists() const { return m_lists; }
@@ -32,7 +38,9 @@ public:
 private:
     void show_view();
 
+    const SystemTables& m_tables;
     QuickKeyLayout m_layout;
+    PrintOutlet m_outlet;
     QComboBox* m_selector = nullptr;
     QuickKeyListsPanel* m_lists = nullptr;
     QPushButton* m_print = nullptr;

@@ -316,8 +316,10 @@ void SystemEditorWindow::build_menus()
     add(file, tr("&Export CSV Data"), "editorExportCsv", false);
     QMenu* print = file->addMenu(tr("Print"));
     print->setObjectName(QStringLiteral("editorPrintMenu"));
-    add(print, tr("Current Group"), "editorPrintGroup", false);
-    add(print, tr("All Groups"), "editorPrintAll", false);
+    connect(add(print, tr("Current Group"), "editorPrintGroup"), &QAction::triggered, this,
+        [this] { print_groups(false); });
+    connect(add(print, tr("All Groups"), "editorPrintAll"), &QAction::triggered, this,
+        [this] { print_groups(true); });
     add(file, tr("DivAvezire"), "editorDivAvezire", false);
     file->addSeparator();
     mirror(file, tr("E&xit"), "editorExit", "actionExit");

@@ -65,6 +65,9 @@ public:
     /// Remembers the column widths of the shown table under its layout's keys.
     void store_column_widths();
 
+    /// The desktop's opener: a printout saved as a PDF for want of a printer is opened with it.
+    void set_desktop_opener(DesktopOpener* opener) { m_opener = opener; }
+
     /// Entries of this window's menus that run a main-window command trigger the main
     /// window's action of the same object name and follow its enabled state.
     void mirror_actions(QWidget* main_window);
@@ -147,6 +150,8 @@ private:
     // commands
     void change_group(int g);
     void check_data();
+    /// "Print" > "Current Group" or "All Groups": the preview of the channel lists.
+    void print_groups(bool all);
     void reset_widths();
     void store_group_header();
     void store_car_header();
@@ -163,6 +168,7 @@ private:
     SettingsStore& m_settings;
     const SoftwareOptions& m_options;
     Prompter& m_prompter;
+    DesktopOpener* m_opener = nullptr;
     CellMarks m_marks;
     ChannelEntry m_entry;
 

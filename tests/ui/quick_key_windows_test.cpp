@@ -69,7 +69,7 @@ TEST_F(GuiQuickKeys, OverviewMovesASystemOffItsKeyOnlyWhenOkIsPressed)
         EXPECT_EQ(lists->caption(3)->text(), "QuickKey:3");
         EXPECT_EQ(entries(lists->view(3)), QStringList({ "New System 1" }));
         EXPECT_FALSE(lists->view(0)->isVisibleTo(w)) << "key 0 is no system key in this edition";
-        EXPECT_FALSE(w->print_button()->isEnabled());
+        EXPECT_TRUE(w->print_button()->isEnabled());
 
         select_all(lists->view(3));
         lists->drop_selected(3, KeyLists::kNoKey);

@@ -510,7 +510,7 @@ TEST_F(GuiSystemEditor, EveryMenuEntryIsThereAndLaterOnesAreGreyedOut)
     click_node(group_key(1, 1));
     EXPECT_FALSE(window().menuBar()->isVisible()) << "the editor's menus take the menu bar's place";
     for (const char* later :
-        { "editorCut", "editorPaste", "editorFind", "editorFillDown", "editorPrintGroup", "editorExportCsv",
+        { "editorCut", "editorPaste", "editorFind", "editorFillDown", "editorExportCsv",
             "editorBandPlan", "editorDefaultData", "editorIncreaseChannels", "editorGroups" })
         EXPECT_FALSE(editor_action(later)->isEnabled()) << later;
     // Entries that run a main-window command follow its state.
@@ -520,7 +520,8 @@ TEST_F(GuiSystemEditor, EveryMenuEntryIsThereAndLaterOnesAreGreyedOut)
             window().findChild<QAction*>(QString::fromLatin1(theirs))->isEnabled())
             << mine;
     for (const char* works : { "editorCheckData", "editorResetWidths", "editorSaveSystem", "editorOpenSystem",
-             "editorKeyboardShortcuts", "editorSystemBrowser", "editorAbout" })
+             "editorKeyboardShortcuts", "editorSystemBrowser", "editorAbout", "editorPrintGroup",
+             "editorPrintAll" })
         EXPECT_TRUE(editor_action(works)->isEnabled()) << works;
     EXPECT_EQ(editor().grid_menu()->actions().size() - 4, 15) << "fifteen entries and four separators";
     const QStringList tab_entries { "Add group", "Delete Group", "Sort Groups" };
