@@ -74,6 +74,22 @@ Prompter::Answer QtPrompter::question(
     }
 }
 
+Prompter::EachAnswer QtPrompter::question_each(const std::string& text, const std::string& title, Icon icon)
+{
+    QMessageBox box(qt_icon(icon), box_title(title), to_qstring(text),
+        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return EachAnswer::Yes;
+    case QMessageBox::YesToAll:
+        return EachAnswer::YesToAll;
+    default:
+        return EachAnswer::No;
+    }
+}
+
 std::optional<std::string> QtPrompter::open_file(
     const std::string& title, const std::string& folder, const std::string& filter)
 {

@@ -1,7 +1,10 @@
 // The domain first: its names must be declared before Qt's.
 #include "core/edition.h"
 #include "core/file_io.h"
+#include "core/profile_file.h"
 #include "core/text.h"
+#include "scanner/scanner_backup.h"
+#include "scanner/scanner_files.h"
 
 #include "ui/named_button.h"
 #include "ui/qt_text.h"
@@ -26,11 +29,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 
 namespace kyn::ui {
 namespace {
 
 using namespace scanner;
+namespace fs = std::filesystem;
 
 constexpr int kAutoConnectMs = 500;
 constexpr int kListWidth = 380;
@@ -209,6 +214,12 @@ QWidget* ScannerLinkWindow::build_upper()
     buttons->addStretch();
     m_status = red_label(QString(), "statusLine", upper);
 
+    // For a scanner just cleared by hand there is nothing to keep.
+    m_no_backup = new QCheckBox(QStringLiteral("No backup"), upper);
+    m_no_backup->setObjectName(QStringLiteral("noBackup"));
+    m_no_backup->setToolTip(QStringLiteral("Erase without first saving the systems to be erased in a backup "
+                                           "folder under scanner-backups"));
+
     auto* status_row = new QHBoxLayout;
     status_row->addWidget(new QLabel(QStringLiteral("Status:"), upper));
     status_row->addWidget(m_status, 1);
@@ -217,6 +228,7 @@ QWidget* ScannerLinkWindow::build_upper()
     left->addWidget(caption);
     left->addWidget(m_scanner_list);
     left->addLayout(buttons);
+    left->addWidget(m_no_backup);
     left->addLayout(status_row);
 
     auto* connect_frame = new QGroupBox(upper);
@@ -315,7 +327,11 @@ QWidget* ScannerLinkWindow::build_lower()
     m_send_status = new QCheckBox(QStringLiteral("Send System Quickkey Status"), m_send_frame);
     m_send_status->setObjectName(QStringLiteral("sendStatus"));
     m_send_status->setChecked(leading_int(read_setting(m_env.settings, "com_updqkeys", "1")) != 0);
+    m_verify = new QCheckBox(QStringLiteral("Verify after sending"), m_send_frame);
+    m_verify->setObjectName(QStringLiteral("verifyAfterSending"));
     m_send = named_button(QStringLiteral("Send to Scanner"), "sendButton", m_send_frame);
+    m_restore = named_button(QStringLiteral("Restore Backup..."), "restoreBackup", m_send_frame);
+    connect(m_restore, &QPushButton::clicked, this, &ScannerLinkWindow::restore_backup);
     connect(m_send_all, &QRadioButton::clicked, this, [this] { tick_all(m_upload_list, true); });
     // Clearing everything and overwriting by name exclude each other.
     connect(m_clear_first, &QCheckBox::clicked, this, [this](bool on) {
@@ -328,8 +344,8 @@ QWidget* ScannerLinkWindow::build_lower()
     });
     connect(m_send, &QPushButton::clicked, this, &ScannerLinkWindow::send_to_scanner);
     auto* send_layout = new QVBoxLayout(m_send_frame);
-    for (QWidget* w : std::initializer_list<QWidget*> {
-             m_send_all, m_send_selected, m_clear_first, m_overwrite, m_send_status, m_send })
+    for (QWidget* w : std::initializer_list<QWidget*> { m_send_all, m_send_selected, m_clear_first,
+             m_overwrite, m_send_status, m_verify, m_send, m_restore })
         send_layout->addWidget(w);
 
     auto* right = new QVBoxLayout;
@@ -564,13 +580,54 @@ void ScannerLinkWindow::send_to_scanner()
         m_env.prompter.message(std::string(kNoSystemsSelected));
         return;
     }
-    SendSnapshot snapshot = make_send_snapshot(m_env.ws, indexes);
+    start_send(make_send_snapshot(m_env.ws, indexes), m_env.quick_key_status.text());
+}
+
+void ScannerLinkWindow::restore_backup()
+{
+    if (m_state != State::Connected || !m_upload)
+        return;
+    const fs::path root = m_env.ws.folders().data / std::string(kBackupsFolder);
+    const auto chosen
+        = m_env.prompter.open_file("Restore Backup", root.string(), std::string(kProfileFilter));
+    if (!chosen)
+        return;
+    FileSnapshot files = snapshot_of_files({ *chosen });
+    if (!files) {
+        m_env.prompter.message(files.error, {}, Prompter::Icon::Error);
+        return;
+    }
+    if (files.snapshot.systems.empty()) {
+        m_env.prompter.message(std::string(kNoSystemsSelected));
+        return;
+    }
+    start_send(std::move(files.snapshot), files.quick_keys.value_or(m_env.quick_key_status.text()));
+}
+
+fs::path ScannerLinkWindow::backup_folder() const
+{
+    if (m_no_backup->isChecked())
+        return {};
+    return backup_folder_for(m_env.ws.folders().data, std::chrono::system_clock::now());
+}
+
+void ScannerLinkWindow::start_send(SendSnapshot snapshot, const std::string& quick_keys)
+{
     const ReplaceChoice choice = m_clear_first->isChecked() ? ReplaceChoice::ClearAll
         : m_overwrite->isChecked()                          ? ReplaceChoice::OverwriteSameName
                                                             : ReplaceChoice::Keep;
     Deletions deletions = deletions_before_send(choice, m_systems, snapshot);
+    // A trunked system erased to make room would come back without its trunk frequencies.
+    confirm_trunked_erase(deletions, snapshot, [this](const ScannerSystem& s) {
+        return m_env.prompter.question_each(
+            trunked_erase_question(trimmed(s.name)), std::string(kEraseTitle), Prompter::Icon::Warning);
+    });
     if (choice == ReplaceChoice::OverwriteSameName)
         write_log(m_env.ws.folders().work_area / kOverwriteLog, deletions.overwrite_log);
+    if (snapshot.systems.empty()) {
+        m_env.prompter.message(std::string(kNoSystemsSelected));
+        return;
+    }
     if (!deletions.systems.empty()) {
         // The scanner rows about to go are ticked while the question is asked.
         tick_all(m_scanner_list, false);
@@ -589,28 +646,42 @@ void ScannerLinkWindow::send_to_scanner()
     SendOptions options;
     options.delete_first = std::move(deletions.systems);
     options.send_status = m_send_status->isChecked();
-    options.status = m_env.quick_key_status.text();
+    options.status = quick_keys;
+    if (!options.delete_first.empty())
+        options.backup_folder = backup_folder();
+    const bool verify = m_verify->isChecked();
 
     set_state(State::Busy);
     m_sending = true;
     m_progress->setValue(0);
-    m_task->run<SendResult>(
+    m_task->run<CheckedSend>(
         this,
-        [snapshot = std::move(snapshot), options = std::move(options)](
-            Port&, Link& link) { return send_systems(link, snapshot, options); },
-        [this](SendResult& result, const std::vector<std::string>& log) { send_finished(result, log); });
+        [snapshot = std::move(snapshot), options = std::move(options), verify](
+            Port&, Link& link) { return send_checked(link, snapshot, options, verify); },
+        [this](CheckedSend& result, const std::vector<std::string>& log) { send_finished(result, log); });
 }
 
-void ScannerLinkWindow::send_finished(SendResult& result, const std::vector<std::string>& log)
+void ScannerLinkWindow::send_finished(CheckedSend& checked, const std::vector<std::string>& log)
 {
+    const SendResult& result = checked.send;
     m_sending = false;
     write_log(m_env.ws.folders().data / kSendLog, without_status(log));
     if (result.memory_percent >= 0)
         m_gauge->set_percent(result.memory_percent);
     // "Done" only when the scanner stored everything; else how many records it did not
-    // (the send's end message has named them).
-    if (m_state != State::Closing)
-        set_status(to_qstring(result.status_text()));
+    // (the send's end message has named them). The check and the backup follow.
+    if (m_state != State::Closing) {
+        std::string status = result.status_text();
+        if (checked.verify.checked)
+            status += checked.verify.differences.empty()
+                ? std::string(", checked")
+                : ", " + num(static_cast<long long>(checked.verify.differences.size())) + " differences";
+        set_status(to_qstring(status));
+    }
+    if (result.backup.done)
+        m_env.prompter.message(result.backup.text());
+    if (on_send_finished)
+        on_send_finished(result);
     // A send ends in the window closing, after an error too.
     finish(m_state != State::Closing);
 }
@@ -636,7 +707,8 @@ void ScannerLinkWindow::delete_systems(bool all)
     set_status(to_qstring(kErasingSystems));
     m_task->run<DeleteResult>(
         this,
-        [systems = std::move(systems)](Port&, Link& link) { return scanner::delete_systems(link, systems); },
+        [systems = std::move(systems), backup = backup_folder()](
+            Port&, Link& link) { return scanner::delete_systems(link, systems, backup); },
         [this](DeleteResult& result, const std::vector<std::string>&) { deleted(result); });
 }
 
@@ -648,12 +720,17 @@ void ScannerLinkWindow::deleted(DeleteResult& result)
     }
     if (result.memory_percent >= 0)
         m_gauge->set_percent(result.memory_percent);
-    // The list as the scanner holds it now; a list that could not be read is empty.
-    m_systems = result.list_outcome == ConnectOutcome::Connected ? std::move(result.systems)
-                                                                 : std::vector<ScannerSystem> {};
+    // The list as the scanner holds it now; a list that could not be read is empty. A
+    // deletion that stopped before erasing anything (its backup failed) leaves it as it was.
+    if (result.list_outcome == ConnectOutcome::Connected)
+        m_systems = std::move(result.systems);
+    else if (!result.deleted.empty() || result.end == SessionEnd::Done)
+        m_systems.clear();
     show_scanner_list();
     m_progress->setValue(0);
     set_state(State::Connected);
+    if (result.backup.done)
+        set_status(to_qstring(result.backup.text()));
 }
 
 // --- closing --------------------------------------------------------------------------------

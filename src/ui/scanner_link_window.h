@@ -7,6 +7,7 @@
 #include "scanner/connect_session.h"
 #include "scanner/read_session.h"
 #include "scanner/send_session.h"
+#include "scanner/verify_send.h"
 #include "ui/scanner_environment.h"
 
 #include <QDialog>
@@ -49,6 +50,8 @@ public:
     std::function<void(const scanner::ReadApplied&)> on_read_applied;
     /// Asked before a read that replaces the open systems starts; false reads nothing.
     std::function<bool()> before_replacing;
+    /// Called when a send ends, however it ended.
+    std::function<void(const scanner::SendResult&)> on_send_finished;
 
     State state() const { return m_state; }
     Purpose purpose() const { return m_purpose; }
@@ -70,6 +73,9 @@ public:
     QCheckBox* overwrite_box() const { return m_overwrite; }
     QCheckBox* send_status_box() const { return m_send_status; }
     QPushButton* send_button() const { return m_send; }
+    QCheckBox* verify_box() const { return m_verify; }
+    QPushButton* restore_button() const { return m_restore; }
+    QCheckBox* no_backup_box() const { return m_no_backup; }
     QCheckBox* switch_off_box() const { return m_switch_off; }
     QPushButton* delete_all_button() const { return m_delete_all; }
     QPushButton* delete_button() const { return m_delete; }
@@ -104,7 +110,14 @@ private:
     void read_finished(
         scanner::ReadResult& result, scanner::ReadMode mode, const std::vector<std::string>& log);
     void send_to_scanner();
-    void send_finished(scanner::SendResult& result, const std::vector<std::string>& log);
+    /// "Restore Backup...": a backup profile chosen and its systems sent.
+    void restore_backup();
+    /// Sends `snapshot` with the replace choice ticked: the trunked systems to erase
+    /// asked about, the erase confirmed, the backup made (unless "No backup").
+    void start_send(scanner::SendSnapshot snapshot, const std::string& quick_keys);
+    void send_finished(scanner::CheckedSend& result, const std::vector<std::string>& log);
+    /// Where a backup made now goes; "" when "No backup" is ticked.
+    std::filesystem::path backup_folder() const;
     void delete_systems(bool all);
     void deleted(scanner::DeleteResult& result);
 
@@ -152,6 +165,9 @@ private:
     QCheckBox* m_overwrite = nullptr;
     QCheckBox* m_send_status = nullptr;
     QPushButton* m_send = nullptr;
+    QCheckBox* m_verify = nullptr;
+    QPushButton* m_restore = nullptr;
+    QCheckBox* m_no_backup = nullptr;
     QCheckBox* m_switch_off = nullptr;
     QProgressBar* m_progress = nullptr;
     ActivityLights* m_lights = nullptr;

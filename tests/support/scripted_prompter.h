@@ -36,6 +36,12 @@ public:
         m_answers.push_back(a);
         return *this;
     }
+    /// An answer to a Yes / Yes to All / No question.
+    ScriptedPrompter& each_answer(EachAnswer a)
+    {
+        m_each.push_back(a);
+        return *this;
+    }
     ScriptedPrompter& open_file_answer(std::optional<std::string> path)
     {
         m_open.push_back(std::move(path));
@@ -72,7 +78,7 @@ public:
     /// True when every scripted answer was used.
     bool all_answers_used() const
     {
-        return m_answers.empty() && m_open.empty() && m_save.empty() && m_folders.empty();
+        return m_answers.empty() && m_each.empty() && m_open.empty() && m_save.empty() && m_folders.empty();
     }
 
     // --- Prompter ---
@@ -85,6 +91,12 @@ public:
     {
         record({ Kind::Question, text, title, icon, with_cancel, {}, {} });
         return next(m_answers, with_cancel ? Answer::Cancel : Answer::No, text);
+    }
+
+    EachAnswer question_each(const std::string& text, const std::string& title, Icon icon) override
+    {
+        record({ Kind::Question, text, title, icon, false, {}, {} });
+        return next(m_each, EachAnswer::No, text);
     }
 
     std::optional<std::string> open_file(
@@ -128,6 +140,7 @@ private:
     }
 
     std::deque<Answer> m_answers;
+    std::deque<EachAnswer> m_each;
     std::deque<std::optional<std::string>> m_open;
     std::deque<std::optional<std::string>> m_save;
     std::deque<std::optional<std::string>> m_folders;
