@@ -22,6 +22,11 @@ bool confirm_exit(const Workspace& workspace, Prompter& prompter, const QuickSav
     return workspace.tree().empty() || ask_quick_save_first(prompter, quick_save);
 }
 
+bool confirm_replacing(const Workspace& workspace, Prompter& prompter, const QuickSaveCommand& quick_save)
+{
+    return workspace.systems_with_unsaved_changes().empty() || ask_quick_save_first(prompter, quick_save);
+}
+
 void finish_exit(const Workspace& workspace, SettingsStore& store, ExitSettings values)
 {
     workspace.folders().delete_stale_work_files();

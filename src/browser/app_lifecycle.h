@@ -29,6 +29,10 @@ bool ask_quick_save_first(Prompter& prompter, const QuickSaveCommand& quick_save
 /// application may close.
 bool confirm_exit(const Workspace& workspace, Prompter& prompter, const QuickSaveCommand& quick_save);
 
+/// Before a read replaces the open systems: the exit question, asked only when an open
+/// system has changes not saved to its file. True to go on with the read.
+bool confirm_replacing(const Workspace& workspace, Prompter& prompter, const QuickSaveCommand& quick_save);
+
 /// The end of a confirmed exit: the work files of this run are removed and the settings
 /// written. "datadir" is written only while no profile is open, "lastprofile" only
 /// while one is; `values` supplies the window's geometry and the editors' switches.

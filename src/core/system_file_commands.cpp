@@ -181,6 +181,7 @@ int SystemFileCommands::open_into_free_index(const std::string& path)
         type = "0";
     m_ws.tree().add_system(n, m_ws.system(n).name(), m_ws.type_number(n));
     m_ws.make_current(n, AfterSwitch::RebuildNodes);
+    m_ws.mark_unchanged(n);
     return n;
 }
 
@@ -197,6 +198,15 @@ int SystemFileCommands::open_system()
         opened = open_into_free_index(*chosen);
     else if (contains_nocase(*chosen, ".usd"))
         m_prompter.message(std::string(kUasdNotYetMessage), "Open System", Prompter::Icon::Information);
+    m_ws.schedule_refresh();
+    return opened;
+}
+
+int SystemFileCommands::open_system_file(const std::string& path)
+{
+    if (!store_loaded_or_report(m_ws, m_prompter))
+        return 0;
+    const int opened = open_into_free_index(path);
     m_ws.schedule_refresh();
     return opened;
 }
@@ -237,6 +247,7 @@ SaveOutcome SystemFileCommands::save_to(int n, const std::string& target)
         return { SaveStatus::Failed, target };
     }
     m_ws.system(n).file_name = target;
+    m_ws.mark_unchanged(n);
     m_ws.schedule_refresh();
     return { SaveStatus::Saved, target };
 }
@@ -343,6 +354,7 @@ ReadStatus SystemFileCommands::add_listed(const fs::path& file, int n)
     for (int g = 1; g <= kEditorGroups; ++g)
         if (system.group_in_use(g))
             m_ws.tree().add_group(n, g, system.groups[static_cast<std::size_t>(g)][group_field::name]);
+    m_ws.mark_unchanged(n);
     return ReadStatus::Ok;
 }
 
@@ -393,8 +405,10 @@ QuickSaveReport SystemFileCommands::quick_save(bool backup_mode)
         const WriteResult result = write_system(m_ws, name, n);
         if (result) {
             report.saved.push_back(name);
-            if (!backup_mode)
+            if (!backup_mode) {
                 system.file_name = name;
+                m_ws.mark_unchanged(n);
+            }
             continue;
         }
         report.not_saved.push_back(name);

@@ -77,6 +77,9 @@ public:
     /// refused adds nothing and leaves the shown system as it was. Returns the index
     /// opened, 0 when none.
     int open_system();
+    /// Opens the system file at `path` as Open System does once its dialog is answered
+    /// (File ▸ Open Recent). Returns its index, 0 when nothing was opened.
+    int open_system_file(const std::string& path);
 
     /// Save System: writes the current system to its own file; a system without one goes
     /// to the user data folder under its cleaned name (asking before it replaces a file

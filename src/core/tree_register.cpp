@@ -79,7 +79,7 @@ SystemNode& TreeRegister::add_system(int n, std::string text, int icon_type)
         existing->icon_type = icon_type;
         return *existing;
     }
-    SystemNode node { n, std::move(text), icon_type, false, {} };
+    SystemNode node { n, std::move(text), icon_type, false, false, {} };
     if (!m_sorted) {
         m_systems.push_back(std::move(node));
         return m_systems.back();

@@ -38,6 +38,7 @@ struct SystemNode {
     std::string text;
     int icon_type = 0; ///< system type number whose icon the node shows
     bool expanded = false;
+    bool unsaved = false; ///< holds changes not saved to its file: the node shows a mark
     std::vector<GroupNode> groups;
 
     const GroupNode* find_group(int g) const;

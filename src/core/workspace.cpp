@@ -1,6 +1,7 @@
 #include "core/workspace.h"
 
 #include "core/file_io.h"
+#include "core/system_file.h"
 #include "core/text.h"
 #include "core/work_file.h"
 
@@ -79,8 +80,71 @@ bool Workspace::update_content_flags()
     return changed;
 }
 
+namespace {
+
+/// FNV-1a over lines, each ended.
+std::uint64_t hash_lines(const std::vector<std::string>& lines, std::uint64_t hash = 14695981039346656037ULL)
+{
+    for (const std::string& line : lines) {
+        for (const char c : line)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        hash = (hash ^ '\n') * 1099511628211ULL;
+    }
+    return hash;
+}
+
+} // namespace
+
+std::uint64_t Workspace::work_hash(int n) const
+{
+    if (n == m_loaded)
+        return hash_lines(work_file_lines(m_grids));
+    // Work files are compared by the grids they load into: files written by different
+    // steps (a new system's, a switch's) differ in lines that load alike.
+    const auto path = work_file(n);
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+    if (ec)
+        return 0;
+    const auto cached = m_work_hashes.find(n);
+    if (cached != m_work_hashes.end() && cached->second.time == time && cached->second.size == size)
+        return cached->second.hash;
+    EditorGrids scratch;
+    scratch.switch_kind(m_tables[n].kind());
+    SystemRecord record = m_tables[n];
+    kyn::load_work_file(path, scratch, record);
+    const std::uint64_t hash = hash_lines(work_file_lines(scratch));
+    m_work_hashes[n] = { time, size, hash };
+    return hash;
+}
+
+std::uint64_t Workspace::fingerprint(int n) const
+{
+    if (!SystemTables::valid_index(n))
+        return 0;
+    // What the system's file would hold: its records and its channels.
+    return hash_lines(system_file_lines(m_tables[n], {}), work_hash(n));
+}
+
+bool Workspace::has_unsaved_changes(int n) const
+{
+    const auto noted = m_unchanged.find(n);
+    return noted == m_unchanged.end() || noted->second != fingerprint(n);
+}
+
+std::vector<int> Workspace::systems_with_unsaved_changes() const
+{
+    std::vector<int> changed;
+    for (int n : m_tree.systems_in_tree_order())
+        if (has_unsaved_changes(n))
+            changed.push_back(n);
+    return changed;
+}
+
 void Workspace::delete_system(int n)
 {
+    m_unchanged.erase(n);
     if (n > kSystemLimit || n < 0)
         return;
     if (n > 0)
@@ -149,6 +213,7 @@ int Workspace::new_system(SystemKind kind, std::optional<WorkFileWrite>* failed)
     // The record clears the grids: only now that nothing can fail any more.
     new_system_record("New System ", groups, n, kind);
     make_current(n, AfterSwitch::RebuildNodes);
+    mark_unchanged(n);
     return n;
 }
 
@@ -156,6 +221,7 @@ void Workspace::clear_all_systems()
 {
     m_folders.delete_stale_work_files();
     m_tables = SystemTables();
+    m_unchanged.clear();
     m_grids.clear_cells();
     m_current = m_loaded = 0;
     m_category = NodeCategory::None;
@@ -196,6 +262,7 @@ void Workspace::build_start_tree(bool config_node)
     m_current = m_loaded = 1;
     m_category = NodeCategory::None;
     m_selected_group = 0;
+    mark_unchanged(1);
 }
 
 void Workspace::build_system_nodes(int n)

@@ -10,6 +10,7 @@
 #include "core/work_file.h"
 
 #include <filesystem>
+#include <map>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -181,6 +182,21 @@ public:
     void make_current(int n, AfterSwitch after);
     /// A click on the node with this key.
     ClickResult click(const std::string& key);
+    // --- unsaved changes ---
+    /// A hash of what system n's file would hold now: its record and its channel lines
+    /// (the grids for the loaded system, else its work file).
+    std::uint64_t fingerprint(int n) const;
+    /// Notes system n as unchanged: it holds what its file or the scanner holds (after a
+    /// save, an open, a read) or is new and empty.
+    void mark_unchanged(int n) { m_unchanged[n] = fingerprint(n); }
+    /// Notes system n as changed until it is next noted unchanged.
+    void mark_changed(int n) { m_unchanged.erase(n); }
+    /// True when system n changed since it was last noted unchanged; a system never
+    /// noted (a pasted copy) counts as changed.
+    bool has_unsaved_changes(int n) const;
+    /// The open systems with unsaved changes, in tree order.
+    std::vector<int> systems_with_unsaved_changes() const;
+
     /// Renames group g of system n: group field 1, tab caption and node text.
     void rename_group(int n, int g, const std::string& name);
     /// The group nodes' text for group g of system n.
@@ -208,6 +224,16 @@ private:
     /// switch away from a system the user did not change need not write it again.
     std::vector<std::uint64_t> m_file_stamps;
     int m_file_index = 0;
+    /// Each system's fingerprint when it was last noted unchanged.
+    std::map<int, std::uint64_t> m_unchanged;
+    /// The hash of the channels of a system's work file, kept while the file is unchanged.
+    struct WorkHash {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        std::uint64_t hash = 0;
+    };
+    mutable std::map<int, WorkHash> m_work_hashes;
+    std::uint64_t work_hash(int n) const;
 };
 
 /// Shows a work file that could not be written: its path, the reason, and that the edits
