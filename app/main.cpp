@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -31,5 +32,10 @@ int main(int argc, char** argv)
     kyn::ui::MainWindow window(folders, settings, prompter, opener);
     prompter.set_parent(&window);
     window.start();
+    // Files given on the command line (a double click on a system file, profile or
+    // settings file) open once the window is there.
+    const QStringList files = QCoreApplication::arguments().mid(1);
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &window, [&window, files] { window.open_given_files(files); });
     return QApplication::exec();
 }

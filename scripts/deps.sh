@@ -2,7 +2,7 @@
 # when any is missing (apt-get, through sudo when not root).
 KYN_PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth socat imagemagick xdotool poppler-utils \
-fonts-liberation2 cups-client"
+fonts-liberation2 cups-client desktop-file-utils"
 
 kyn_install_deps() {
     local missing=()

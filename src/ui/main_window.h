@@ -118,6 +118,10 @@ public:
     void open_profile_file(const std::string& path, bool at_start);
     /// True while a profile's systems are being opened.
     bool profile_loading() const { return m_profile_loading; }
+    /// Files given on the command line, in order: ".mem" opens as Open System, ".pfl" as
+    /// Open Profile (after a profile being read at start), ".cg2" in the configuration
+    /// editor; any other file is named as one that cannot be opened.
+    void open_given_files(const QStringList& paths);
 
     /// Shows the tree register in the tree widget; every command that changes nodes
     /// calls it.
