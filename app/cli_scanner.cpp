@@ -10,6 +10,7 @@
 #include "scanner/read_session.h"
 #include "scanner/scanner_backup.h"
 #include "scanner/scanner_files.h"
+#include "scanner/scanner_settings_session.h"
 #include "scanner/send_session.h"
 #include "scanner/serial_settings.h"
 #include "scanner/sim/sim_memory.h"
@@ -39,6 +40,7 @@ const char* const kScannerUsage
       "                        [--erase-trunked] [--port DEVICE|sim] [--baud N] FILE...\n"
       "       kyn230e-cli delete [--no-backup] [--port DEVICE|sim] [--baud N] NAME...\n"
       "       kyn230e-cli lockouts list | add FREQ... | remove FREQ... [--port DEVICE|sim] [--baud N]\n"
+      "       kyn230e-cli settings read OUT.cg2 | send IN.cg2 [--port DEVICE|sim] [--baud N]\n"
       "       kyn230e-cli info --port DEVICE|sim [--baud N]\n"
       "\n"
       "  scanner commands talk to the scanner on DEVICE (a serial device such as\n"
@@ -58,6 +60,7 @@ const char* const kScannerUsage
       "           difference\n"
       "  delete   deletes the systems of those names, after a backup as for send\n"
       "  lockouts lists, adds to or removes from the global lockout frequencies\n"
+      "  settings reads the scanner's settings into a .cg2 settings file, or sends one\n"
       "  info     model, firmware, memory used, and every system with its kind and\n"
       "           channel count\n"
       "  progress goes to standard error; Ctrl+C cancels and the scanner leaves\n"
@@ -687,6 +690,59 @@ int lockouts(const std::vector<std::string>& args)
     return result.end == SessionEnd::Done && result.complete && all_taken ? 0 : kExitFailed;
 }
 
+int settings(const std::vector<std::string>& args)
+{
+    Command c;
+    if (const auto status = prepare(c, args, {}, {}))
+        return *status;
+    const auto& words = c.options.words;
+    if (words.size() != 2 || (words[0] != "read" && words[0] != "send")) {
+        std::cerr << "kyn230e-cli: settings read OUT.cg2 | send IN.cg2\n";
+        return kExitUsage;
+    }
+    const bool reading = words[0] == "read";
+    ScannerConfig config;
+    if (!reading) {
+        const SettingsFileRead file = read_settings_file(words[1]);
+        if (!file.config) {
+            std::cerr << file.message << "\n";
+            c.line->leave();
+            return kExitBadInput;
+        }
+        if (!file.message.empty())
+            c.reporter.note(file.message);
+        config = *file.config;
+    }
+    ScannerLine& line = *c.line;
+    const ScannerSettingsResult result = reading
+        ? read_scanner_settings(line.port(), line.settings(), line.link())
+        : send_scanner_settings(line.port(), line.settings(), line.link(), config);
+    line.leave();
+    switch (result.connect) {
+    case DirectConnect::Connected:
+        break;
+    case DirectConnect::PortFailed:
+        return kExitNoScanner;
+    case DirectConnect::NotConnected:
+        c.reporter.note(no_answer_help(line.device(), line.settings().baud));
+        return kExitNoScanner;
+    case DirectConnect::Cancelled:
+        return kExitCancelled;
+    }
+    if (g_cancel || result.end == SessionEnd::Cancelled)
+        return kExitCancelled;
+    if (reading && result.end == SessionEnd::Done && !result.not_in_program_mode) {
+        const fs::path file = settings_file_name(words[1]);
+        if (const WriteResult written = write_settings_file(file, result.config); !written) {
+            c.reporter.note("kyn230e-cli: cannot write " + file.string() + ": " + written.message);
+            return kExitFailed;
+        }
+        c.reporter.end_line();
+        std::cout << file.string() << "\n";
+    }
+    return result.ok() ? 0 : kExitFailed;
+}
+
 } // namespace
 
 bool is_scanner_command(const std::vector<std::string>& args)
@@ -694,7 +750,7 @@ bool is_scanner_command(const std::vector<std::string>& args)
     if (args.empty())
         return false;
     const std::string& word = args[0];
-    if (word == "read" || word == "send" || word == "delete" || word == "lockouts")
+    if (word == "read" || word == "send" || word == "delete" || word == "lockouts" || word == "settings")
         return true;
     return word == "info" && std::any_of(args.begin(), args.end(), [](const std::string& a) {
         return a.rfind("--port", 0) == 0;
@@ -715,6 +771,8 @@ int scanner_command(const std::vector<std::string>& args)
         return erase(args);
     if (word == "lockouts")
         return lockouts(args);
+    if (word == "settings")
+        return settings(args);
     return kExitUsage;
 }
 

@@ -190,6 +190,24 @@ TEST_F(CliScannerTest, LockoutsAreListedAddedAndRemoved)
     EXPECT_NE(bad.err.find("not a frequency: abc"), std::string::npos);
 }
 
+TEST_F(CliScannerTest, SettingsReadSentAndReadBackGiveTheSameSettingsFile)
+{
+    start("source", "");
+    start("target", "");
+    const CliRun read = on("source", { "settings", "read", (dir / "source").string() });
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, (dir / "source.cg2").string() + "\n");
+    auto text = read_file(dir / "source.cg2").value_or("");
+    ASSERT_NE(text.find("CSTAG1=Search 1\r\n"), std::string::npos) << text;
+    // A renamed search range goes to the other scanner and comes back.
+    text = replace_all(text, "CSTAG1=Search 1\r\n", "CSTAG1=Airport\r\n");
+    test::write_bytes(dir / "changed.cg2", text);
+    const CliRun sent = on("target", { "settings", "send", (dir / "changed.cg2").string() });
+    ASSERT_EQ(sent.status, 0) << sent.err;
+    ASSERT_EQ(on("target", { "settings", "read", (dir / "back.cg2").string() }).status, 0);
+    EXPECT_EQ(read_file(dir / "back.cg2").value_or(""), text);
+}
+
 TEST_F(CliScannerTest, DeleteBacksUpFirstAndABackupThatCannotBeReadErasesNothing)
 {
     start("scanner", kThreeSystems, { "err:GIN" });
