@@ -101,6 +101,7 @@ public:
     void set_default_data(const DefaultData& data) { m_defaults = data; }
     const DefaultData& default_data() const { return m_defaults; }
     void set_band_plan(const BandPlan& plan) { m_band_plan = plan; }
+    const BandPlan& band_plan() const { return m_band_plan; }
     NameHistory& history() { return m_history; }
     const NameHistory& history() const { return m_history; }
 

@@ -312,7 +312,8 @@ void MainWindow::build_menus()
         &QAction::triggered, this, [this] { run_file_command([this] { m_files->mem_batch_import(); }); });
     connect(add_action(file, QStringLiteral("Profile Creator"), "actionProfileCreator"), &QAction::triggered,
         this, &MainWindow::open_profile_creator);
-    add_action(file, QStringLiteral("Create System(s)"), "actionCreateSystems", false);
+    connect(add_action(file, QStringLiteral("Create System(s)"), "actionCreateSystems"), &QAction::triggered,
+        this, &MainWindow::create_systems);
     file->addSeparator();
     connect(
         add_action(file, QStringLiteral("E&xit"), "actionExit"), &QAction::triggered, this, &QWidget::close);
@@ -368,7 +369,8 @@ void MainWindow::build_tree_menu()
     m_tree_menu->setObjectName(QStringLiteral("treeMenu"));
     m_rename_group = add_action(m_tree_menu, QStringLiteral("Rename Group"), "actionRenameGroup");
     connect(m_rename_group, &QAction::triggered, this, &MainWindow::rename_group);
-    add_action(m_tree_menu, QStringLiteral("Edit Groups"), "actionEditGroups", false);
+    connect(add_action(m_tree_menu, QStringLiteral("Edit Groups"), "actionEditGroups"), &QAction::triggered,
+        this, [this] { m_system_editor->open_group_setup(); });
     connect(add_action(m_tree_menu, QStringLiteral("Add Group"), "actionAddGroup"), &QAction::triggered, this,
         &MainWindow::add_group);
     m_delete_group = add_action(m_tree_menu, QStringLiteral("Delete Group"), "actionDeleteGroup");

@@ -133,6 +133,10 @@ public:
     /// failed: then everything stays open.
     bool close_all_systems();
 
+    /// "Create System(s)": the System Creator; the systems it made are shown with system 1
+    /// current (main_window_setup.cpp).
+    void create_systems();
+
     void set_quick_key_labels(bool on);
     bool quick_key_labels_shown() const { return m_labels_on; }
 

@@ -3,8 +3,10 @@
 #include "core/text.h"
 #include "settings_editor/settings_editor.h"
 
+#include "ui/all_systems_window.h"
 #include "ui/qt_text.h"
 #include "ui/settings_editor_window.h"
+#include "ui/trunk_pages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,14 +40,9 @@ namespace {
 constexpr int kQuickKeyRefreshMs = 100;
 constexpr int kEasyPickFillMs = 500;
 constexpr int kWarningMs = 1000;
-constexpr int kTrunkRowsShown = kLimits.trunk_rows;
-constexpr int kLtrRowsShown = 20;
-constexpr int kLtrType = 11;
 
 constexpr const char* kMirrorProperty = "mirrors";
 constexpr const char* kKeyProperty = "easyPickKey";
-constexpr const char* kLaterNote
-    = "The trunk settings are shown as stored; editing them comes in a later version.";
 
 QString colour_name(unsigned rgb)
 {
@@ -454,112 +451,16 @@ QFrame* SettingsEditorWindow::build_easy_pick_panel(QWidget* page)
 
 QWidget* SettingsEditorWindow::build_trunk_parameters_page()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("trunkParametersPage"));
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto add_list = [&](const QString& text, QStringList items, int field, const char* name) {
-        grid->addWidget(caption(text, page), row, 0);
-        auto* box = new QComboBox(page);
-        box->setObjectName(QString::fromLatin1(name));
-        box->addItems(items);
-        grid->addWidget(box, row++, 1);
-        m_trunk_lists.emplace_back(box, field);
-        return box;
-    };
-    auto add_box = [&](const QString& text, int field, const char* name) {
-        auto* box = new QCheckBox(text, page);
-        box->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(box, row++, 0, 1, 2);
-        m_trunk_boxes.emplace_back(box, field);
-        return box;
-    };
-    add_list(QStringLiteral("ID Scan/Search"),
-        { QStringLiteral("ID Scan Mode"), QStringLiteral("ID Search Mode") }, 1, "idScanSearch")
-        ->setToolTip(QStringLiteral("Select ID scan or search for this system"));
-    m_attenuator = new QCheckBox(QStringLiteral("Attenuator"), page);
-    m_attenuator->setObjectName(QStringLiteral("attenuator"));
-    grid->addWidget(m_attenuator, row++, 0, 1, 2);
-    add_list(QStringLiteral("Icall:"),
-        { QStringLiteral("Off"), QStringLiteral("On"), QStringLiteral("Only") }, 5, "icall");
-    add_list(QStringLiteral("End Code:"), { QStringLiteral("Ignore"), QStringLiteral("Yes/detect") }, 3,
-        "endCode");
-    add_box(QStringLiteral("Status Bit ON"), 2, "statusBit");
-    add_box(QStringLiteral("Control Channel Only"), 6, "controlChannelOnly");
-    add_list(QStringLiteral("AFS/Decimal:"), { QStringLiteral("Decimal"), QStringLiteral("AFS") }, 4,
-        "afsDecimal");
-    QStringList fleet_maps { QStringLiteral("None") };
-    for (int i = 1; i <= 16; ++i)
-        fleet_maps << QStringLiteral("Preset %1").arg(i);
-    fleet_maps << QStringLiteral("Custom");
-    add_list(QStringLiteral("Fleetmap:"), fleet_maps, 7, "fleetmap");
-
-    grid->addWidget(caption(QStringLiteral("Custom:"), page), row, 0);
-    auto* blocks = new QGridLayout;
-    for (int b = 0; b < 8; ++b) {
-        blocks->addWidget(new QLabel(QString::number(b), page), 0, b, Qt::AlignCenter);
-        auto* block = new QLineEdit(page);
-        block->setObjectName(QStringLiteral("fleetBlock%1").arg(b));
-        block->setFixedWidth(block->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 10);
-        blocks->addWidget(block, 1, b);
-        m_fleet_blocks[static_cast<std::size_t>(b)] = block;
-    }
-    blocks->addWidget(new QPushButton(QStringLiteral("clr"), page), 1, 8);
-    grid->addLayout(blocks, row++, 1);
-
-    auto* base = new QGridLayout;
-    base->addWidget(new QLabel(QStringLiteral("Frequency:"), page), 0, 1);
-    base->addWidget(new QLabel(QStringLiteral("Step:"), page), 0, 2);
-    base->addWidget(new QLabel(QStringLiteral("Offset CH."), page), 0, 3);
-    for (int k = 0; k < 3; ++k) {
-        base->addWidget(new QLabel(QStringLiteral("Base Config %1:").arg(k + 1), page), k + 1, 0);
-        for (int c = 0; c < 3; ++c) {
-            auto* edit = new QLineEdit(page);
-            edit->setObjectName(QStringLiteral("baseConfig%1_%2").arg(k + 1).arg(c));
-            base->addWidget(edit, k + 1, c + 1);
-            m_trunk_texts.emplace_back(edit, 9 + 3 * k + c);
-        }
-    }
-    grid->addLayout(base, row++, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
-
-    auto* note = new QLabel(QString::fromLatin1(kLaterNote), page);
-    note->setObjectName(QStringLiteral("trunkNote"));
-    note->setEnabled(false);
-
-    auto* controls = new QWidget(page);
-    controls->setLayout(grid);
-    controls->setEnabled(false);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(note);
-    layout->addWidget(controls);
-    layout->addStretch();
-    return page;
+    m_trunk_parameters = new TrunkParametersPage(m_editor.trunk(), this);
+    connect(m_trunk_parameters->attenuator(), &QCheckBox::toggled, this,
+        [this](bool on) { m_editor.page().attenuator = on; });
+    return m_trunk_parameters;
 }
 
 QWidget* SettingsEditorWindow::build_trunk_frequencies_page()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("trunkFrequenciesPage"));
-    m_trunk_grid = new QTableWidget(kTrunkRowsShown, 3, page);
-    m_trunk_grid->setObjectName(QStringLiteral("trunkGrid"));
-    m_trunk_grid->setHorizontalHeaderLabels(
-        { QStringLiteral("Frequency"), QStringLiteral("Name"), QStringLiteral("LCN") });
-    m_trunk_grid->setCornerButtonEnabled(false);
-    const QFontMetrics metrics = m_trunk_grid->fontMetrics();
-    m_trunk_grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
-    m_trunk_grid->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("0000.00000")) + 16);
-    m_trunk_grid->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("WWWWWWWWWWWW")) + 16);
-    m_trunk_grid->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("00000")) + 16);
-    m_trunk_grid->setEnabled(false);
-    auto* note = new QLabel(QString::fromLatin1(kLaterNote), page);
-    note->setEnabled(false);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(note);
-    layout->addWidget(m_trunk_grid, 1);
-    return page;
+    m_trunk_frequencies = new TrunkFrequenciesPage(m_editor.trunk(), m_prompter, this);
+    return m_trunk_frequencies;
 }
 
 void SettingsEditorWindow::build_menus()
@@ -567,11 +468,6 @@ void SettingsEditorWindow::build_menus()
     auto mirror = [](QMenu* menu, const QString& text, const char* main_action) {
         QAction* action = menu->addAction(text);
         action->setProperty(kMirrorProperty, QString::fromLatin1(main_action));
-        action->setEnabled(false);
-        return action;
-    };
-    auto later = [](QMenu* menu, const QString& text) {
-        QAction* action = menu->addAction(text);
         action->setEnabled(false);
         return action;
     };
@@ -606,20 +502,15 @@ void SettingsEditorWindow::build_menus()
     file->addSeparator();
     mirror(file, QStringLiteral("E&xit"), "actionExit");
 
-    // The trunk frequency grid's editing commands come with the trunk pages.
+    // The trunk frequency grid's editing commands, while that page is in front.
     m_edit_menu = m_menu_bar->addMenu(QStringLiteral("&Edit"));
     m_edit_menu->setObjectName(QStringLiteral("settingsEditMenu"));
-    const std::array<std::pair<const char*, QKeySequence>, 4> clipboard { { { "Cut ", QKeySequence::Cut },
-        { "Copy", QKeySequence::Copy }, { "Paste", QKeySequence::Paste },
-        { "Paste Frequenies", QKeySequence(Qt::CTRL | Qt::Key_F) } } };
-    for (const auto& [entry, keys] : clipboard)
-        later(m_edit_menu, QString::fromLatin1(entry))->setShortcut(keys);
-    m_edit_menu->addSeparator();
-    for (const char* entry : { "Cut Line", "Copy Line", "Paste Line" })
-        later(m_edit_menu, QString::fromLatin1(entry));
-    m_edit_menu->addSeparator();
-    for (const char* entry : { "Fill Down", "Clear Selected Lines", "Insert Line", "Remove Selected Lines" })
-        later(m_edit_menu, QString::fromLatin1(entry));
+    for (QAction* action : m_trunk_frequencies->edit_actions()) {
+        if (action)
+            m_edit_menu->addAction(action);
+        else
+            m_edit_menu->addSeparator();
+    }
     m_edit_menu->setEnabled(false);
 
     QMenu* view = m_menu_bar->addMenu(QStringLiteral("&View"));
@@ -637,8 +528,9 @@ void SettingsEditorWindow::build_menus()
     QAction* all_keys = setup->addAction(QStringLiteral("Enable Group Qkeys for all Systems"));
     all_keys->setObjectName(QStringLiteral("actionEnableGroupKeysAll"));
     connect(all_keys, &QAction::triggered, this, &SettingsEditorWindow::enable_group_keys_for_all_systems);
-    // The all-systems parameter window comes with the system creator.
-    later(setup, QStringLiteral("Set Parameters for All Systems"));
+    QAction* all_systems = setup->addAction(QStringLiteral("Set Parameters for All Systems"));
+    all_systems->setObjectName(QStringLiteral("actionSetAllSystems"));
+    connect(all_systems, &QAction::triggered, this, &SettingsEditorWindow::set_parameters_for_all_systems);
     setup->addSeparator();
     mirror(setup, QStringLiteral("Search L/O Frequencies"), "actionLockouts");
     mirror(setup, QStringLiteral("Software Options"), "actionSoftwareOptions");
@@ -752,47 +644,14 @@ void SettingsEditorWindow::show_trunk_pages()
     const bool shown = m_editor.trunk_pages_shown();
     m_tabs->setTabVisible(TrunkParametersTab, shown);
     m_tabs->setTabVisible(TrunkFrequenciesTab, shown);
-    show_tick(m_attenuator, m_editor.page().attenuator);
-    if (!shown || !SystemTables::valid_index(m_editor.system()))
-        return;
-    const SystemRecord& s = m_ws.system(m_editor.system());
-    auto position = [](const std::string& stored) {
-        return starts_with_number(stored)
-                && trimmed(stored).find_first_not_of("0123456789") == std::string::npos
-            ? leading_int(stored)
-            : -1;
-    };
-    for (const auto& [box, field] : m_trunk_lists)
-        show_position(box, position(s.trunk[static_cast<std::size_t>(field)]));
-    for (const auto& [box, field] : m_trunk_boxes)
-        show_tick(box, s.trunk[static_cast<std::size_t>(field)] == "1");
-    for (const auto& [edit, field] : m_trunk_texts)
-        show_text(edit, to_qstring(s.trunk[static_cast<std::size_t>(field)]));
-    const std::string& map = s.trunk[8];
-    for (std::size_t b = 0; b < m_fleet_blocks.size(); ++b) {
-        QString text;
-        if (b < map.size()) {
-            bool ok = false;
-            const int value = QString(QLatin1Char(map[b])).toInt(&ok, 16);
-            if (ok)
-                text = QString::number(value);
-        }
-        show_text(m_fleet_blocks[b], text);
+    {
+        const QSignalBlocker block(m_trunk_parameters->attenuator());
+        m_trunk_parameters->attenuator()->setChecked(m_editor.page().attenuator);
     }
-
-    const int type = m_editor.page().type;
-    const int rows = type == kLtrType ? kLtrRowsShown : kTrunkRowsShown;
-    m_trunk_grid->setRowCount(rows);
-    m_trunk_grid->setColumnHidden(2, type < 8 || type > kLtrType);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const QString text
-                = to_qstring(s.trunk_freqs[static_cast<std::size_t>(r) + 1][static_cast<std::size_t>(c) + 1]);
-            if (QTableWidgetItem* item = m_trunk_grid->item(r, c))
-                item->setText(text);
-            else
-                m_trunk_grid->setItem(r, c, new QTableWidgetItem(text));
-        }
+    if (!shown)
+        return;
+    m_trunk_parameters->show_page(m_editor.page().type);
+    m_trunk_frequencies->show_grid();
 }
 
 void SettingsEditorWindow::refresh_file_fields()
@@ -902,6 +761,22 @@ void SettingsEditorWindow::choose_default_folder()
 {
     if (m_editor.choose_default_folder(m_prompter))
         refresh_file_fields();
+}
+
+void SettingsEditorWindow::set_parameters_for_all_systems()
+{
+    // What the page holds is committed first, so the window's values are what it shows.
+    const int n = m_editor.system();
+    m_editor.bewaar_global(n);
+    AllSystemsWindow window(
+        m_ws.tables(),
+        [this, n] {
+            m_editor.fill(n);
+            show_page();
+        },
+        this);
+    window.exec();
+    Q_EMIT treeChanged();
 }
 
 void SettingsEditorWindow::commit_settings(int n)

@@ -1,7 +1,7 @@
 #pragma once
 // The settings editor (`form_general`): the page of the work area that shows the current
-// system's settings. The "General" page edits them; the two trunk pages show a trunked
-// system's trunk settings without editing them yet. Every rule is the domain's
+// system's settings. The "General" page edits them; the two trunk pages edit a trunked
+// system's trunk parameters and trunk frequencies. Every rule is the domain's
 // SettingsEditor; this window shows its page and forwards what the user does.
 #include "core/interfaces.h"
 #include "core/workspace.h"
@@ -29,6 +29,9 @@ class QTableWidget;
 class QToolButton;
 
 namespace kyn::ui {
+
+class TrunkFrequenciesPage;
+class TrunkParametersPage;
 
 class SettingsEditorWindow : public QWidget, public EditorHooks {
     Q_OBJECT
@@ -90,6 +93,8 @@ private:
     void clear_file_names();
     void enable_group_keys_for_all_systems();
     void choose_default_folder();
+    /// Setup ▸ "Set Parameters for All Systems": the all-systems window.
+    void set_parameters_for_all_systems();
 
     bool filter_key(QObject* watched, QEvent* event);
 
@@ -129,13 +134,8 @@ private:
 
     QToolButton* m_easy_pick_arrow = nullptr;
 
-    // The trunk pages show the stored trunk settings; they edit nothing yet.
-    QCheckBox* m_attenuator = nullptr;
-    std::vector<std::pair<QComboBox*, int>> m_trunk_lists; ///< list and trunk parameter
-    std::vector<std::pair<QCheckBox*, int>> m_trunk_boxes;
-    std::vector<std::pair<QLineEdit*, int>> m_trunk_texts;
-    std::array<QLineEdit*, 8> m_fleet_blocks {};
-    QTableWidget* m_trunk_grid = nullptr;
+    TrunkParametersPage* m_trunk_parameters = nullptr;
+    TrunkFrequenciesPage* m_trunk_frequencies = nullptr;
 
     QTimer m_quick_key_timer; ///< the display refresh after the window is shown
     QTimer m_easy_pick_timer; ///< the EasyPick list fill

@@ -391,8 +391,10 @@ void SystemEditorWindow::build_menus()
     connect(add(options, tr("Check &Data In Table"), "editorCheckData"), &QAction::triggered, this,
         &SystemEditorWindow::check_data);
     QMenu* bandplan = options->addMenu(tr("Check Table using Bandplan"));
-    add(bandplan, tr("Current Group"), "editorBandplanGroup", false);
-    add(bandplan, tr("All Groups"), "editorBandplanAll", false);
+    connect(add(bandplan, tr("Current Group"), "editorBandplanGroup"), &QAction::triggered, this,
+        [this] { check_table_bandplan(false); });
+    connect(add(bandplan, tr("All Groups"), "editorBandplanAll"), &QAction::triggered, this,
+        [this] { check_table_bandplan(true); });
     QMenu* justify = options->addMenu(tr("Justify Name Tags"));
     add(justify, tr("Center"), "editorJustifyCenter", false);
     add(justify, tr("Left"), "editorJustifyLeft", false);
@@ -405,13 +407,16 @@ void SystemEditorWindow::build_menus()
     mirror(scanner, tr("RS232 &Communication Setup"), "editorCommSetup", "actionCommSetup");
 
     QMenu* setup = m_menu_bar->addMenu(tr("&Setup"));
-    add(setup, tr("BandPlan"), "editorBandPlan", false);
-    add(setup, tr("Setup &Default Data"), "editorDefaultData", false);
+    connect(add(setup, tr("BandPlan"), "editorBandPlan"), &QAction::triggered, this,
+        &SystemEditorWindow::open_band_plan);
+    connect(add(setup, tr("Setup &Default Data"), "editorDefaultData"), &QAction::triggered, this,
+        &SystemEditorWindow::open_default_data);
     setup->addSeparator();
     add(setup, tr("Default Path for Files"), "editorDefaultPath", false);
     mirror(setup, tr("&Software Options"), "editorSoftwareOptions", "actionSoftwareOptions");
     setup->addSeparator();
-    add(setup, tr("&Groups"), "editorGroups", false);
+    connect(add(setup, tr("&Groups"), "editorGroups"), &QAction::triggered, this,
+        &SystemEditorWindow::open_group_setup);
     add(setup, tr("Increase Channels"), "editorIncreaseChannels", false);
     add(setup, tr("Decrease Channels"), "editorDecreaseChannels", false);
     mirror(setup, tr("Search L/O Frequencies"), "editorLockouts", "actionLockouts");

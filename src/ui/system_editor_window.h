@@ -161,6 +161,18 @@ private:
     void sort_groups(int column);
     void delete_group(int g);
     void keyboard_shortcuts();
+    // Setup ▸ BandPlan and Default Data, Options ▸ Check Table using Bandplan
+    // (system_editor_setup.cpp).
+    void open_band_plan();
+    void open_default_data();
+    void check_table_bandplan(bool all);
+
+public:
+    /// Setup ▸ Groups (and the tree's "Edit Groups"): the group setup window of the shown
+    /// conventional or trunked system. True when "Ok" stored it.
+    bool open_group_setup();
+
+private:
     void content_tick();
     void tab_sync_tick();
 

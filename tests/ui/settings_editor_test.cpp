@@ -158,7 +158,7 @@ TEST_F(GuiSettingsEditor, EnterInTheNameAppliesAtOnce)
     EXPECT_EQ(child<QLabel>("systemHeading")->text(), "      Fire");
 }
 
-TEST_F(GuiSettingsEditor, RaceHidesTheQuickKeyRowAndTrunkedTypesShowTheirPagesDisabled)
+TEST_F(GuiSettingsEditor, RaceHidesTheQuickKeyRowAndTrunkedTypesShowTheirPages)
 {
     click_node(system_key(1));
     auto* type = child<QComboBox>("systemType");
@@ -185,8 +185,7 @@ TEST_F(GuiSettingsEditor, RaceHidesTheQuickKeyRowAndTrunkedTypesShowTheirPagesDi
     EXPECT_EQ(type->currentText(), "Edacs Narrow");
     auto* afs = child<QComboBox>("afsDecimal");
     EXPECT_EQ(afs->currentText(), "AFS") << "the stored value is shown";
-    EXPECT_FALSE(afs->isEnabled());
-    EXPECT_FALSE(child<QCheckBox>("attenuator")->isEnabled());
+    EXPECT_TRUE(afs->isVisibleTo(m_editor->tabs()->widget(SettingsEditorWindow::TrunkParametersTab)));
 
     tabs->setCurrentIndex(SettingsEditorWindow::TrunkFrequenciesTab);
     EXPECT_TRUE(m_editor->findChild<QMenu*>(QStringLiteral("settingsEditMenu"))->isEnabled());
@@ -308,7 +307,7 @@ TEST_F(GuiSettingsEditor, MenusRunTheMainWindowsCommandsOrWaitForTheirParts)
     EXPECT_TRUE(settings_action(QStringLiteral("Conv. System"))->isEnabled());
     EXPECT_TRUE(settings_action(QStringLiteral("Software Options"))->isEnabled());
     EXPECT_TRUE(settings_action(QStringLiteral("Read Data"))->isEnabled());
-    EXPECT_FALSE(settings_action(QStringLiteral("Set Parameters for All Systems"))->isEnabled());
+    EXPECT_TRUE(settings_action(QStringLiteral("Set Parameters for All Systems"))->isEnabled());
     EXPECT_TRUE(settings_action(QStringLiteral("Overview per System"))->isEnabled());
     EXPECT_FALSE(m_editor->findChild<QMenu*>(QStringLiteral("settingsEditMenu"))->isEnabled());
 

@@ -511,7 +511,7 @@ TEST_F(GuiSystemEditor, EveryMenuEntryIsThereAndLaterOnesAreGreyedOut)
     EXPECT_FALSE(window().menuBar()->isVisible()) << "the editor's menus take the menu bar's place";
     for (const char* later :
         { "editorCut", "editorPaste", "editorFind", "editorFillDown", "editorExportCsv",
-            "editorBandPlan", "editorDefaultData", "editorIncreaseChannels", "editorGroups" })
+            "editorIncreaseChannels" })
         EXPECT_FALSE(editor_action(later)->isEnabled()) << later;
     // Entries that run a main-window command follow its state.
     for (const auto& [mine, theirs] : { std::pair { "editorReadData", "actionReadData" },
@@ -521,7 +521,8 @@ TEST_F(GuiSystemEditor, EveryMenuEntryIsThereAndLaterOnesAreGreyedOut)
             << mine;
     for (const char* works : { "editorCheckData", "editorResetWidths", "editorSaveSystem", "editorOpenSystem",
              "editorKeyboardShortcuts", "editorSystemBrowser", "editorAbout", "editorPrintGroup",
-             "editorPrintAll" })
+             "editorPrintAll", "editorBandPlan", "editorDefaultData", "editorBandplanGroup",
+             "editorGroups" })
         EXPECT_TRUE(editor_action(works)->isEnabled()) << works;
     EXPECT_EQ(editor().grid_menu()->actions().size() - 4, 15) << "fifteen entries and four separators";
     const QStringList tab_entries { "Add group", "Delete Group", "Sort Groups" };
