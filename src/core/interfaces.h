@@ -26,6 +26,12 @@ public:
     {
         return question(text, title, icon, false) == Answer::Yes ? EachAnswer::Yes : EachAnswer::No;
     }
+    /// A message with Ok and Cancel buttons: Ok or Cancel. Without a box of its own it is
+    /// asked as a Yes/No question (Yes is Ok).
+    virtual Answer ok_cancel(const std::string& text, const std::string& title, Icon icon)
+    {
+        return question(text, title, icon, false) == Answer::Yes ? Answer::Ok : Answer::Cancel;
+    }
     /// An open dialog; nothing when cancelled. `filter` is "Caption|*.ext|Caption|*.*".
     virtual std::optional<std::string> open_file(const std::string& title, const std::string& folder,
         const std::string& filter)

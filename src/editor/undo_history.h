@@ -13,8 +13,9 @@
 //     histories.record(n, recorder.finish("Group Setup", ws.grids(), ws.system(n)));
 //
 // `finish` keeps only what differs, so an unchanged watch costs nothing in the history;
-// `record` ignores an empty step. The system editor offers its histories through
-// `SystemEditorWindow::record_step`, which also redraws the shown group and the tree.
+// `record` ignores an empty step. A window beside the system editor hands its step to
+// `system_editor->commands()->record_step(n, step)` (ui/editor_commands.h), which adds it
+// to system n's history and redraws the shown group, the tabs and the tree.
 #include "core/group_grid.h"
 #include "core/system_tables.h"
 

@@ -43,6 +43,7 @@ void GroupTableModel::cells_changed()
     sync_rows();
     if (m_rows > 0 && m_columns > 0)
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+    Q_EMIT cellsEdited();
 }
 
 bool GroupTableModel::in_grid(const QModelIndex& index) const
@@ -73,6 +74,8 @@ QVariant GroupTableModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (m_marks.marked(m_group, cell.row, cell.column))
             return kMarkedCell;
+        if (found && found(m_group, cell.row, cell.column))
+            return kFoundCell;
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -151,6 +154,7 @@ bool GroupTableModel::setData(const QModelIndex& index, const QVariant& value, i
     sync_rows();
     // Entering a frequency fills the rest of its line with default data.
     Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(m_columns - 1));
+    Q_EMIT cellsEdited();
     return true;
 }
 

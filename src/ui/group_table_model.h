@@ -9,10 +9,14 @@
 #include <QAbstractTableModel>
 #include <QColor>
 
+#include <functional>
+
 namespace kyn::ui {
 
 /// The light yellow of a cell that a rule changed or that holds too much text.
 inline const QColor kMarkedCell { 255, 255, 192 };
+/// The light green of a cell that "Find" found.
+inline const QColor kFoundCell { 192, 255, 192 };
 
 class GroupTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -37,6 +41,9 @@ public:
     /// count becomes inserted or removed rows.
     void cells_changed();
 
+    /// Says whether a cell of a group is marked as found (light green); none without it.
+    std::function<bool(int group, int row, int column)> found;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -45,6 +52,10 @@ public:
     /// An in-cell editor's text, stored by the editor's rule; a choice column takes only
     /// its own values. False (and nothing stored) for a refused value.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+Q_SIGNALS:
+    /// Cells of the shown grid may have changed (an edit was stored or the domain said so).
+    void cellsEdited();
 
 private:
     bool in_grid(const QModelIndex& index) const;

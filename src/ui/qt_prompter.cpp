@@ -74,6 +74,15 @@ Prompter::Answer QtPrompter::question(
     }
 }
 
+Prompter::Answer QtPrompter::ok_cancel(const std::string& text, const std::string& title, Icon icon)
+{
+    QMessageBox box(
+        qt_icon(icon), box_title(title), to_qstring(text), QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
 Prompter::EachAnswer QtPrompter::question_each(const std::string& text, const std::string& title, Icon icon)
 {
     QMessageBox box(qt_icon(icon), box_title(title), to_qstring(text),

@@ -24,6 +24,7 @@ public:
     void message(const std::string& text, const std::string& title, Icon icon) override;
     Answer question(const std::string& text, const std::string& title, Icon icon, bool with_cancel) override;
     EachAnswer question_each(const std::string& text, const std::string& title, Icon icon) override;
+    Answer ok_cancel(const std::string& text, const std::string& title, Icon icon) override;
     std::optional<std::string> open_file(
         const std::string& title, const std::string& folder, const std::string& filter) override;
     std::optional<std::string> save_file(

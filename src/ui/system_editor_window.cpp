@@ -7,6 +7,7 @@
 #include "editor/group_header.h"
 
 #include "ui/editor_cell_delegate.h"
+#include "ui/editor_commands.h"
 #include "ui/editor_edit_strip.h"
 #include "ui/editor_icons.h"
 #include "ui/editor_tab_strip.h"
@@ -258,6 +259,9 @@ SystemEditorWindow::SystemEditorWindow(Workspace& ws, SettingsStore& settings, c
     m_header_timer.start();
     m_content_timer.start();
     m_tab_timer.start();
+
+    // Last: the commands take over the menu entries, the table's menu and the toolbars.
+    m_commands = new EditorCommands(*this, m_ws, m_settings, m_prompter);
 }
 
 SystemEditorWindow::~SystemEditorWindow() = default;
@@ -1247,9 +1251,14 @@ void SystemEditorWindow::check_shown_group()
     const int type = m_ws.type_number(n);
     if (m_entry.kind() != m_ws.grids().kind() || m_entry.system_type() != type)
         m_entry.set_system(m_ws.grids().kind(), type);
-    m_entry.check_group(m_ws.grids().current_group());
-    if (m_model->grid() == &m_ws.grids().group(m_ws.grids().current_group()))
-        after_edit();
+    const int g = m_ws.grids().current_group();
+    m_commands->run_step("Check Data",
+        [&] {
+            m_entry.check_group(g);
+            if (m_model->grid() == &m_ws.grids().group(g))
+                after_edit();
+        },
+        { g });
 }
 
 void SystemEditorWindow::store_race_data()
@@ -1281,8 +1290,10 @@ void SystemEditorWindow::check_data()
     const int g = current_group();
     if (g < 1)
         return;
-    m_entry.check_group(g);
-    after_edit();
+    m_commands->run_step("Check Data", [&] {
+        m_entry.check_group(g);
+        after_edit();
+    });
 }
 
 void SystemEditorWindow::add_car()

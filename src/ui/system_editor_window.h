@@ -34,6 +34,7 @@ class QToolButton;
 namespace kyn::ui {
 
 class EditorCellDelegate;
+class EditorCommands;
 class EditorTabStrip;
 class EditorTableView;
 class EditStrip;
@@ -79,6 +80,8 @@ public:
     void store_race_data() override;
 
     ChannelEntry& entry() { return m_entry; }
+    /// The editing commands and the undo histories of the open systems.
+    EditorCommands* commands() const { return m_commands; }
     const CellMarks& marks() const { return m_marks; }
     int shown_system() const { return m_system; }
     int current_group() const;
@@ -220,6 +223,8 @@ private:
     QFrame* m_tone_panel = nullptr;
     std::array<QLabel*, 8> m_tone_labels {};
     std::array<QLabel*, 6> m_panels {};
+
+    EditorCommands* m_commands = nullptr;
 
     QTimer m_header_timer; ///< stores a changed group header
     QTimer m_content_timer; ///< group content flags and the talk-group count
