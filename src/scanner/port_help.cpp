@@ -48,4 +48,15 @@ std::string no_answer_help(const std::string& device, int baud)
         + std::to_string(baud) + " as set here, and that the scanner is switched on.";
 }
 
+std::string adapter_text(const std::string& description, const std::string& maker, const std::string& serial)
+{
+    std::string out;
+    for (const std::string& part : { description, maker, serial.empty() ? serial : "serial " + serial }) {
+        if (part.empty() || out.find(part) != std::string::npos)
+            continue;
+        out += (out.empty() ? "" : ", ") + part;
+    }
+    return out;
+}
+
 } // namespace kyn::scanner

@@ -19,4 +19,9 @@ std::string port_failure_help(const std::string& device, const OpenStatus& statu
 /// that the scanner is switched on.
 std::string no_answer_help(const std::string& device, int baud);
 
+/// How the RS232 setup names a USB serial adapter beside its device path: its
+/// description, maker and serial number as the system reports them ("FT232R USB UART,
+/// FTDI, serial A50285BI"); "" when the system reports none of them.
+std::string adapter_text(const std::string& description, const std::string& maker, const std::string& serial);
+
 } // namespace kyn::scanner

@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 #include "core/profile_file.h"
 #include "core/text.h"
+#include "scanner/port_help.h"
 #include "scanner/scanner_backup.h"
 #include "scanner/scanner_files.h"
 
@@ -511,6 +512,11 @@ void ScannerLinkWindow::connected(ConnectResult& result)
     case ConnectOutcome::Cancelled:
         m_connect->setText(QStringLiteral("Connect To Scanner"));
         set_state(State::NotConnected);
+        // What to do about it, on the status line under the message.
+        if (result.outcome == ConnectOutcome::PortFailed)
+            set_status(to_qstring(port_failure_help(device_of(m_env.serial), result.open)));
+        else if (result.outcome == ConnectOutcome::NoCommunication)
+            set_status(to_qstring(no_answer_help(device_of(m_env.serial), m_env.serial.baud)));
         break;
     }
 }

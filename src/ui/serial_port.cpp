@@ -1,3 +1,4 @@
+#include "scanner/port_help.h"
 #include "ui/serial_port.h"
 
 #include <QFile>
@@ -77,7 +78,7 @@ OpenStatus QtSerialPort::open(const std::string& device, int baud)
             const QFileInfo info(path);
             if (info.isReadable() && info.isWritable())
                 return failure(OpenError::Busy, scanner::kPortBusyCode, path, *port);
-            return failure(OpenError::Other, scanner::kPortFailedCode, path, *port);
+            return failure(OpenError::Permission, scanner::kPortFailedCode, path, *port);
         }
         default:
             return failure(OpenError::Other, scanner::kPortFailedCode, path, *port);
@@ -176,6 +177,15 @@ std::vector<QString> serial_devices()
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
+}
+
+QString serial_device_description(const QString& device)
+{
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        if (info.systemLocation() == device)
+            return QString::fromStdString(scanner::adapter_text(info.description().toStdString(),
+                info.manufacturer().toStdString(), info.serialNumber().toStdString()));
+    return {};
 }
 
 bool serial_device_opens(const std::string& device)

@@ -45,6 +45,10 @@ private:
 /// Pseudo-terminals are never listed: a device path can always be typed.
 std::vector<QString> serial_devices();
 
+/// What the system tells of a serial device: a USB adapter's description, maker and
+/// serial number ("" for a device it tells nothing of).
+QString serial_device_description(const QString& device);
+
 /// Whether `device` opens (and closes it again at once): the probe of the setup window.
 bool serial_device_opens(const std::string& device);
 

@@ -103,9 +103,17 @@ SerialSetupDialog::SerialSetupDialog(const SerialSettings& settings, std::filesy
     m_device_field->setMinimumWidth(170);
     m_device_field->setToolTip(
         QStringLiteral("a serial device such as /dev/ttyUSB0, or the path of a pseudo-terminal"));
+    // A USB adapter is told by what the system reports of it, shown beside its path.
+    auto* device_info = new QLabel(ports);
+    device_info->setObjectName(QStringLiteral("deviceInfo"));
     for (const QString& device : serial_devices())
-        if (!is_numbered_port(device))
+        if (!is_numbered_port(device)) {
             m_device_field->addItem(device);
+            m_device_field->setItemData(
+                m_device_field->count() - 1, serial_device_description(device), Qt::ToolTipRole);
+        }
+    connect(m_device_field, &QComboBox::currentTextChanged, device_info,
+        [device_info](const QString& path) { device_info->setText(serial_device_description(path)); });
     m_device_field->setCurrentText(QString());
     // Typing a path chooses it.
     connect(m_device_field, &QComboBox::editTextChanged, this, [this](const QString& text) {
@@ -115,6 +123,7 @@ SerialSetupDialog::SerialSetupDialog(const SerialSettings& settings, std::filesy
     auto* device_row = new QHBoxLayout;
     device_row->addWidget(m_device);
     device_row->addWidget(m_device_field, 1);
+    device_row->addWidget(device_info);
     port_grid->addLayout(device_row, 5, 0, 1, 2);
 
     m_simulated = new QRadioButton(to_qstring(kSimulatedChoice), ports);

@@ -2,6 +2,7 @@
 // system files of systems read, and the systems to send taken from files.
 #include "core/file_io.h"
 #include "core/profile_file.h"
+#include "scanner/port_help.h"
 #include "scanner/scanner_backup.h"
 #include "scanner/scanner_files.h"
 #include "scanner/send_session.h"
@@ -128,6 +129,31 @@ TEST(ScannerFiles, SystemsReadAreSavedUnderQuickSaveNamesWithAProfileThatSendsTh
         EXPECT_FALSE(failed);
         EXPECT_NE(failed.error.find(bad), std::string::npos) << failed.error;
     }
+}
+
+TEST(PortHelp, SaysWhyAPortDidNotOpenAndHowAnAdapterIsCalled)
+{
+    test::TempDir dir;
+    const std::string device = (dir / "ttyUSB0").string();
+    test::write_bytes(device, "");
+    const std::string group = device_group(device);
+    ASSERT_FALSE(group.empty());
+    const std::string permission = port_failure_help(device, { OpenError::Permission, kPortFailedCode, {} });
+    EXPECT_EQ(permission.rfind("You have no permission to use " + device, 0), 0u) << permission;
+    if (group != "root") {
+        EXPECT_NE(permission.find("sudo usermod -a -G " + group + " $USER), then log out and log in again"),
+            std::string::npos);
+    }
+    EXPECT_NE(port_failure_help(device, { OpenError::Busy, kPortBusyCode, {} }).find("is in use"),
+        std::string::npos);
+    EXPECT_NE(port_failure_help("/dev/ttyUSB9", { OpenError::Missing, kPortMissingCode, {} })
+                  .find("does not exist"),
+        std::string::npos);
+    EXPECT_NE(no_answer_help("/dev/ttyUSB0", 57600).find("baud rate is 57600"), std::string::npos);
+
+    EXPECT_EQ(adapter_text("FT232R USB UART", "FTDI", "A50285BI"), "FT232R USB UART, FTDI, serial A50285BI");
+    EXPECT_EQ(adapter_text("", "", ""), "");
+    EXPECT_EQ(adapter_text("Prolific USB-Serial", "Prolific", ""), "Prolific USB-Serial");
 }
 
 } // namespace
