@@ -38,7 +38,8 @@ std::string read_feedback(long long systems, long long channels)
 
 std::string send_feedback(long long systems, long long refused, bool done, const std::string& status)
 {
-    const std::string text = "Sent " + counted(systems, "system", "systems") + ", " + std::to_string(refused) + " refused";
+    const std::string text
+        = "Sent " + counted(systems, "system", "systems") + ", " + std::to_string(refused) + " refused";
     return done ? text : text + " (" + status + ")";
 }
 

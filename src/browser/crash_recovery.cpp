@@ -23,7 +23,10 @@ CrashRecovery::CrashRecovery(fs::path folder)
 {
 }
 
-fs::path CrashRecovery::system_path(int n) const { return m_folder / ("system" + std::to_string(n) + ".mem"); }
+fs::path CrashRecovery::system_path(int n) const
+{
+    return m_folder / ("system" + std::to_string(n) + ".mem");
+}
 
 bool CrashRecovery::has_snapshot() const
 {
@@ -59,8 +62,8 @@ WriteResult CrashRecovery::update(const Workspace& ws, const std::vector<int>& u
         std::string file_name = ws.system(n).file_name;
         if (file_name.find_first_of("\r\n") != std::string::npos)
             file_name.clear();
-        list += std::to_string(n) + "|" + (changed ? "1" : "0") + "|" + (node && node->expanded ? "1" : "0") + "|"
-            + file_name + "\r\n";
+        list += std::to_string(n) + "|" + (changed ? "1" : "0") + "|" + (node && node->expanded ? "1" : "0")
+            + "|" + file_name + "\r\n";
     }
     if (list != m_list || !has_snapshot()) {
         const WriteResult result = write_file_atomic(list_path(), list);

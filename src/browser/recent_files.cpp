@@ -8,7 +8,10 @@ namespace kyn {
 
 namespace {
 
-std::string key(std::size_t i) { return "recent" + std::to_string(i + 1); }
+std::string key(std::size_t i)
+{
+    return "recent" + std::to_string(i + 1);
+}
 
 } // namespace
 

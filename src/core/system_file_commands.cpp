@@ -180,8 +180,8 @@ int SystemFileCommands::open_into_free_index(const std::string& path)
     if (type.empty() || leading_int(type) < 0 || leading_int(type) > 13)
         type = "0";
     m_ws.tree().add_system(n, m_ws.system(n).name(), m_ws.type_number(n));
-    m_ws.make_current(n, AfterSwitch::RebuildNodes);
     m_ws.mark_unchanged(n);
+    m_ws.make_current(n, AfterSwitch::RebuildNodes);
     return n;
 }
 

@@ -123,8 +123,29 @@ std::uint64_t Workspace::fingerprint(int n) const
 {
     if (!SystemTables::valid_index(n))
         return 0;
-    // What the system's file would hold: its records and its channels.
-    return hash_lines(system_file_lines(m_tables[n], {}), work_hash(n));
+    // What the system's file would hold: its records and its channels. A group's content
+    // flag follows its channels, which are hashed already, and is set only while the
+    // system is loaded: it is left out.
+    SystemRecord record = m_tables[n];
+    for (auto& group : record.groups)
+        group[group_field::content].clear();
+    return hash_lines(system_file_lines(record, {}), work_hash(n));
+}
+
+bool Workspace::was_unchanged(int n) const
+{
+    return m_unchanged.count(n) > 0 && !has_unsaved_changes(n);
+}
+
+void Workspace::settle_shown(int n, bool unchanged)
+{
+    // The settings editor writes its defaults the first time it commits what it shows
+    // ("0" for an empty field, the location): a system that was unchanged is taken as it
+    // now stands, so that showing it is no change.
+    if (!unchanged)
+        return;
+    m_hooks->commit_settings(n);
+    mark_unchanged(n);
 }
 
 bool Workspace::has_unsaved_changes(int n) const
@@ -313,11 +334,13 @@ void Workspace::make_current(int n, AfterSwitch after)
 {
     if (!SystemTables::valid_index(n))
         return;
+    const bool unchanged = was_unchanged(n);
     switch_editor_kind(n);
     m_grids.clear_cells();
     m_current = m_loaded = n;
     load_work_file(n);
     m_hooks->fill_settings(n);
+    settle_shown(n, unchanged);
     if (after == AfterSwitch::RebuildNodes) {
         rebuild_group_nodes(n);
         m_category = NodeCategory::System;
@@ -378,11 +401,13 @@ ClickResult Workspace::click(const std::string& key)
                 return result;
             }
         }
+        const bool unchanged = was_unchanged(selected);
         m_loaded = selected;
         m_grids.clear_cells();
         switch_editor_kind(selected);
         m_hooks->fill_settings(selected);
         load_work_file(selected);
+        settle_shown(selected, unchanged);
         result.switched = true;
     }
     if (m_selected_group > 0)

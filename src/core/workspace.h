@@ -234,6 +234,10 @@ private:
     };
     mutable std::map<int, WorkHash> m_work_hashes;
     std::uint64_t work_hash(int n) const;
+    /// Noted unchanged and still so.
+    bool was_unchanged(int n) const;
+    /// After system n was loaded and its settings shown.
+    void settle_shown(int n, bool unchanged);
 };
 
 /// Shows a work file that could not be written: its path, the reason, and that the edits

@@ -526,13 +526,13 @@ ReadApplied apply_read_result(Workspace& ws, const ReadResult& result, ReadMode 
             applied.records += static_cast<int>(group.records.size());
         ++next_free;
     }
-    for (int n : applied.indexes) // ascending: the free indexes were taken in order
+    // What was read is what the scanner holds: nothing of it is unsaved work.
+    for (int n : applied.indexes) { // ascending: the free indexes were taken in order
         ws.build_system_nodes(n);
+        ws.mark_unchanged(n);
+    }
     if (!applied.indexes.empty() && stored)
         ws.make_current(applied.indexes.front(), AfterSwitch::RedrawGroup);
-    // What was read is what the scanner holds: nothing of it is unsaved work.
-    for (int n : applied.indexes)
-        ws.mark_unchanged(n);
     return applied;
 }
 

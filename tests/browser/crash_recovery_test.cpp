@@ -24,7 +24,10 @@ protected:
         ws.folders().create();
         ws.build_start_tree(false);
     }
-    void type(int g, int row, const std::string& frequency) { ws.grids().group(g).set_cell(row, 1, frequency); }
+    void type(int g, int row, const std::string& frequency)
+    {
+        ws.grids().group(g).set_cell(row, 1, frequency);
+    }
     void click_group(int n, int g) { ASSERT_FALSE(ws.click(group_key(n, g)).failed_write); }
     /// The bytes Save would write for system n.
     std::string saved_bytes(const Workspace& from, int n, const std::string& name)
@@ -156,8 +159,9 @@ TEST_F(UnsavedChangesTest, BrokenRecoveryListRestoresNothing)
 {
     const fs::path folder = CrashRecovery::folder_under(ws.folders().data);
     fs::create_directories(folder);
-    for (const std::string& text : { std::string("garbage"), std::string("KYN230E recovery 1\r\nx|1|1|\r\n999|1|0|a\r\n"),
-             std::string("KYN230E recovery 1\r\n3|1|0|missing file\r\n") }) {
+    for (const std::string& text :
+        { std::string("garbage"), std::string("KYN230E recovery 1\r\nx|1|1|\r\n999|1|0|a\r\n"),
+            std::string("KYN230E recovery 1\r\n3|1|0|missing file\r\n") }) {
         test::write_bytes(folder / "session.txt", text);
         const CrashRecovery::Restored restored = CrashRecovery(folder).restore(ws, files);
         EXPECT_EQ(restored.systems, 0) << text;
