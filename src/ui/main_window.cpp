@@ -1,5 +1,8 @@
 // The domain first: its names must be declared before Qt's keyword macros exist.
+#include "browser/action_feedback.h"
+#include "browser/crash_recovery.h"
 #include "browser/profile_commands.h"
+#include "browser/recent_files.h"
 #include "browser/status_page.h"
 #include "core/edition.h"
 #include "core/system_file_commands.h"
@@ -8,6 +11,7 @@
 #include "core/workspace.h"
 
 #include "ui/about_box.h"
+#include "ui/config_editor_window.h"
 #include "ui/lockout_window.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -36,6 +40,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLockFile>
+#include <QProgressDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkAccessManager>
@@ -54,6 +60,10 @@ namespace {
 
 constexpr int kRefreshMs = 1000;
 constexpr int kBackupMs = 60000;
+/// How often the unsaved marks and the crash-recovery copy catch up with the changes.
+constexpr int kWatchMs = 1000;
+/// How long the line that says what a command did stays in the status bar.
+constexpr int kFeedbackMs = 15000;
 constexpr int kBlinkMs = 1500;
 constexpr int kStatusFetchDelayMs = 2000;
 constexpr int kStatusFetchTimeoutMs = 20000;
@@ -137,6 +147,7 @@ MainWindow::MainWindow(
     statusBar()->addWidget(m_status_label, 1);
 
     build_menus();
+    m_own_menus = menuBar()->actions();
     build_tree_menu();
     // The editors' entries follow the main window's, the tree menu's among them.
     m_settings_editor->mirror_actions(this);
@@ -145,6 +156,8 @@ MainWindow::MainWindow(
     m_refresh_timer.setInterval(kRefreshMs);
     connect(&m_refresh_timer, &QTimer::timeout, this, &MainWindow::deferred_refresh);
     m_backup_timer.setInterval(kBackupMs);
+    m_watch_timer.setInterval(kWatchMs);
+    connect(&m_watch_timer, &QTimer::timeout, this, &MainWindow::watch_changes);
     connect(&m_backup_timer, &QTimer::timeout, this, &MainWindow::backup_tick);
     m_blink_timer.setInterval(kBlinkMs);
     connect(&m_blink_timer, &QTimer::timeout, this, [this] {
@@ -280,18 +293,25 @@ void MainWindow::build_menus()
         &MainWindow::add_group);
     file->addSeparator();
     connect(add_action(file, QStringLiteral("&Quick Save All Systems"), "actionQuickSave"),
-        &QAction::triggered, this, [this] { run_file_command([this] { m_files->quick_save(false); }); });
+        &QAction::triggered, this, [this] {
+            run_file_command([this] { show_feedback(quick_save_feedback(m_files->quick_save(false))); });
+        });
     connect(add_action(file, QStringLiteral("&Open System"), "actionOpenSystem"), &QAction::triggered, this,
         [this] {
             run_file_command([this] {
-                if (const int n = m_files->open_system())
+                if (const int n = m_files->open_system()) {
                     m_opened = n;
+                    note_recent(m_workspace->system(n).file_name);
+                }
             });
         });
+    m_recent_menu = file->addMenu(QStringLiteral("Open &Recent"));
+    m_recent_menu->setObjectName(QStringLiteral("recentMenu"));
+    connect(m_recent_menu, &QMenu::aboutToShow, this, &MainWindow::fill_recent_menu);
     connect(add_action(file, QStringLiteral("&Save System"), "actionSaveSystem"), &QAction::triggered, this,
-        [this] { run_file_command([this] { m_files->save_system(); }); });
+        [this] { run_file_command([this] { show_saved(m_files->save_system()); }); });
     connect(add_action(file, QStringLiteral("Save System &As"), "actionSaveSystemAs"), &QAction::triggered,
-        this, [this] { run_file_command([this] { m_files->save_system_as(); }); });
+        this, [this] { run_file_command([this] { show_saved(m_files->save_system_as()); }); });
     connect(add_action(file, QStringLiteral("&Close System"), "actionCloseSystem"), &QAction::triggered, this,
         &MainWindow::close_system);
     file->addSeparator();
@@ -453,6 +473,7 @@ void MainWindow::start(const StartOptions& options)
         = options.manual_folder.isEmpty() ? manual_folders() : QStringList { options.manual_folder };
 
     m_folders.create();
+    const bool restorable = claim_session();
     m_folders.delete_stale_work_files();
 
     const Twips twips = Twips::of(this);
@@ -480,6 +501,7 @@ void MainWindow::start(const StartOptions& options)
     m_workspace->build_start_tree(config_node);
     m_system_editor->load_files();
     m_settings_editor->fill_settings(1);
+    note_unchanged(1);
     relabel();
     show_tree();
 
@@ -495,7 +517,9 @@ void MainWindow::start(const StartOptions& options)
         m_splash.reset();
     }
     restore_geometry();
-    if (m_start.load_last && m_start.last_profile != "0") {
+    if (restorable)
+        offer_restore();
+    else if (m_start.load_last && m_start.last_profile != "0") {
         set_profile(m_start.last_profile);
         open_profile_file(m_start.last_profile, true);
     }
@@ -504,6 +528,7 @@ void MainWindow::start(const StartOptions& options)
     m_refresh_timer.start();
     m_backup_timer.start();
     m_blink_timer.start();
+    m_watch_timer.start();
     if (!m_status_host.empty())
         m_status_timer.start();
     m_workspace->schedule_refresh();
@@ -512,8 +537,25 @@ void MainWindow::start(const StartOptions& options)
 void MainWindow::restore_geometry()
 {
     const Twips twips = Twips::of(this);
-    setGeometry(twips.to_pixels(m_start.win_left), twips.to_pixels(m_start.win_top),
+    QRect wanted(twips.to_pixels(m_start.win_left), twips.to_pixels(m_start.win_top),
         twips.to_pixels(m_start.win_width), twips.to_pixels(m_start.win_height));
+    const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        if (read_setting(m_settings, "winwidth", "").empty()) {
+            // The first start: the normal size is most of the screen, whatever it is.
+            wanted.setSize(room.size() * 4 / 5);
+            wanted.moveCenter(room.center());
+        } else {
+            // A stored place from another screen layout is kept on a screen present.
+            wanted.setSize(wanted.size().boundedTo(room.size()));
+            wanted.moveLeft(std::clamp(wanted.left(), room.left(), room.right() - wanted.width() + 1));
+            wanted.moveTop(std::clamp(wanted.top(), room.top(), room.bottom() - wanted.height() + 1));
+        }
+    }
+    setGeometry(wanted);
     if (m_start.win_state == 2)
         showMaximized();
     else
@@ -524,14 +566,78 @@ void MainWindow::restore_geometry()
 
 void MainWindow::show_tree()
 {
+    mark_unsaved(m_workspace->systems_with_unsaved_changes());
     m_tree->show_register(m_workspace->tree());
+}
+
+void MainWindow::mark_unsaved(std::vector<int> unsaved)
+{
+    for (auto& node : m_workspace->tree().systems())
+        node.unsaved = std::find(unsaved.begin(), unsaved.end(), node.index) != unsaved.end();
+    const bool title_changes = unsaved.empty() != m_marked.empty();
+    m_marked = std::move(unsaved);
+    if (title_changes)
+        show_profile_title();
+}
+
+void MainWindow::watch_changes()
+{
+    if (m_tree->editing_in_place() || m_profile_progress)
+        return;
+    std::vector<int> unsaved = m_workspace->systems_with_unsaved_changes();
+    if (unsaved != m_marked) {
+        mark_unsaved(unsaved);
+        m_tree->show_register(m_workspace->tree());
+    }
+    if (!m_recovery)
+        return;
+    const WriteResult written = m_recovery->update(*m_workspace, unsaved);
+    if (written) {
+        m_recovery_warned = false;
+    } else if (!m_recovery_warned) {
+        // Said once until a write succeeds again; the work itself is still open.
+        m_recovery_warned = true;
+        set_status_message(QStringLiteral("The crash-recovery copy in %1 could not be written: %2")
+                               .arg(to_qstring(m_recovery->folder().string()), to_qstring(written.message)));
+    }
+}
+
+bool MainWindow::claim_session()
+{
+    // A second KYN230E on the same data folder keeps no recovery copy: it would overwrite
+    // the first one's.
+    m_session_lock = std::make_unique<QLockFile>(to_qstring((m_folders.data / "session.lock").string()));
+    m_session_lock->setStaleLockTime(0); // only a lock whose process is gone is stale
+    if (!m_session_lock->tryLock(0)) {
+        m_session_lock.reset();
+        return false;
+    }
+    m_recovery = std::make_unique<CrashRecovery>(CrashRecovery::folder_under(m_folders.data));
+    return m_recovery->has_snapshot();
+}
+
+void MainWindow::offer_restore()
+{
+    if (m_prompter.question(std::string(kRestoreQuestion), edition::main_title(), Prompter::Icon::Question, false)
+        != Prompter::Answer::Yes) {
+        m_recovery->clear();
+        return;
+    }
+    const CrashRecovery::Restored restored = m_recovery->restore(*m_workspace, *m_files);
+    m_system_editor->system_loaded();
+    show_current_system();
+    relabel();
+    show_tree();
+    set_status_message(QStringLiteral("Restored %1 of %2 systems").arg(restored.systems).arg(restored.listed));
 }
 
 LabelMetrics MainWindow::label_metrics() const
 {
     const Twips twips = Twips::of(this);
     const QFontMetrics metrics(m_tree->font());
-    return LabelMetrics { m_tree->width(), twips.to_pixels(kSystemLabelMarginTwips),
+    // A system node keeps room for the "*" of unsaved changes in front of its label.
+    return LabelMetrics { m_tree->width(),
+        twips.to_pixels(kSystemLabelMarginTwips) + metrics.horizontalAdvance(QLatin1Char('*')),
         twips.to_pixels(kGroupLabelMarginTwips),
         [metrics](std::string_view text) { return metrics.horizontalAdvance(to_qstring(text)); } };
 }
@@ -611,9 +717,19 @@ void MainWindow::new_system(SystemKind kind)
         report_work_file_failure(m_prompter, *failed);
     if (n == 0)
         return;
+    note_unchanged(n);
     show_tree();
     m_tree->select_key(QString::fromStdString(system_key(n)));
     show_work_page(WorkPage::SettingsEditor);
+}
+
+void MainWindow::note_unchanged(int n)
+{
+    // The settings editor writes its defaults ("0" for an empty field, the location) the
+    // first time it commits: a new system is taken as it will be saved.
+    if (n == m_workspace->loaded())
+        m_workspace->hooks().commit_settings(n);
+    m_workspace->mark_unchanged(n);
 }
 
 void MainWindow::open_tree_menu(const QPoint& pos)
@@ -696,8 +812,17 @@ void MainWindow::show_work_page(WorkPage page)
         m_left_pane->show();
     }
     // The settings editor and the system editor carry their own menus, the main window's
-    // commands among them: while one is in front its menus take the menu bar's place.
-    menuBar()->setVisible(page != WorkPage::SettingsEditor && page != WorkPage::SystemEditor);
+    // commands among them: while one is in front its menus stand in the one menu bar, and
+    // their shortcuts are live only then.
+    QList<QAction*> menus = m_own_menus;
+    if (page == WorkPage::SettingsEditor)
+        menus = m_settings_editor->menu_bar()->actions();
+    else if (page == WorkPage::SystemEditor)
+        menus = m_system_editor->menu_bar()->actions();
+    if (menuBar()->actions() != menus) {
+        menuBar()->clear();
+        menuBar()->addActions(menus);
+    }
 }
 
 MainWindow::WorkPage MainWindow::work_page() const
@@ -815,13 +940,14 @@ void MainWindow::read_data()
     if (!store_loaded_or_report(*m_workspace, m_prompter))
         return;
     auto* window = new ScannerLinkWindow(ScannerLinkWindow::Purpose::Read, scanner_environment(), this);
-    // No system keeps a mark of edits not yet in its file, so a read that replaces the
-    // open systems asks whenever there are any, with exit's question: Yes quick-saves and
-    // a quick save that fails stops the read, Cancel reads nothing.
+    // A read that replaces the open systems asks exit's question when one of them has
+    // changes not saved to its file: Yes quick-saves and a quick save that fails stops
+    // the read, Cancel reads nothing.
     window->before_replacing = [this] {
-        return confirm_exit(*m_workspace, m_prompter, [this] { return m_files->quick_save(false).ok(); });
+        return confirm_replacing(*m_workspace, m_prompter, [this] { return m_files->quick_save(false).ok(); });
     };
     window->on_read_applied = [this](const scanner::ReadApplied& applied) {
+        show_feedback(read_feedback(static_cast<long long>(applied.indexes.size()), applied.records));
         for (const std::string& name : applied.channel_names)
             m_system_editor->entry().history().add(name);
         // The first system read is current: its settings are shown.
@@ -838,7 +964,57 @@ void MainWindow::send_data()
 {
     if (!store_loaded_or_report(*m_workspace, m_prompter))
         return;
-    open_scanner_window(new ScannerLinkWindow(ScannerLinkWindow::Purpose::Send, scanner_environment(), this));
+    auto* window = new ScannerLinkWindow(ScannerLinkWindow::Purpose::Send, scanner_environment(), this);
+    window->on_send_finished = [this](const scanner::SendResult& result) {
+        show_feedback(send_feedback(static_cast<long long>(result.sent.size()), result.records_not_stored(),
+            result.end == scanner::SessionEnd::Done, result.status_text()));
+    };
+    open_scanner_window(window);
+}
+
+void MainWindow::fill_recent_menu()
+{
+    m_recent_menu->clear();
+    const std::vector<std::string> files = read_recent_files(m_settings);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const QString path = to_qstring(files[i]);
+        // "&1" .. "&9", then "1&0": every entry has its access key.
+        const QString key = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        QAction* entry = m_recent_menu->addAction(QStringLiteral("%1 %2").arg(key, QString(path).replace(u'&', QStringLiteral("&&"))));
+        connect(entry, &QAction::triggered, this, [this, file = files[i]] { open_recent(file); });
+    }
+    if (files.empty())
+        m_recent_menu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void MainWindow::open_recent(const std::string& path)
+{
+    if (QFileInfo(to_qstring(path)).suffix().compare(QStringLiteral("pfl"), Qt::CaseInsensitive) == 0) {
+        open_profile_file(path, false);
+        return;
+    }
+    run_file_command([this, &path] {
+        if (const int n = m_files->open_system_file(path))
+            m_opened = n;
+    });
+    if (m_opened > 0)
+        note_recent_file(m_settings, path);
+}
+
+void MainWindow::note_recent(const std::string& path) { note_recent_file(m_settings, path); }
+
+void MainWindow::show_feedback(const std::string& text)
+{
+    statusBar()->showMessage(to_qstring(text), kFeedbackMs);
+}
+
+void MainWindow::show_saved(const SaveOutcome& outcome)
+{
+    const int n = m_workspace->current();
+    if (outcome.status != SaveStatus::Saved || !SystemTables::valid_index(n))
+        return;
+    show_feedback(saved_feedback(m_workspace->system(n).name(), outcome.path));
+    note_recent(outcome.path);
 }
 
 void MainWindow::open_serial_setup()
@@ -937,6 +1113,11 @@ bool MainWindow::query_exit()
     }
     m_system_editor->close_down();
     finish_exit(*m_workspace, m_settings, exit_settings());
+    // A clean end: nothing to restore at the next start.
+    m_watch_timer.stop();
+    if (m_recovery)
+        m_recovery->clear();
+    m_session_lock.reset();
     if (auto address = exit_web_address(m_status_page))
         m_opener.open_url(*address);
     m_refresh_timer.stop();

@@ -8,6 +8,7 @@
 #include "browser/tree_operations.h"
 #include "core/interfaces.h"
 #include "core/settings.h"
+#include "core/system_file_commands.h"
 #include "core/system_kind.h"
 #include "core/workspace.h"
 #include "options/software_options.h"
@@ -25,6 +26,7 @@
 class QAction;
 class QDialog;
 class QLabel;
+class QLockFile;
 class QMenu;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -34,6 +36,7 @@ class QSplitter;
 class QStackedWidget;
 
 namespace kyn {
+class CrashRecovery;
 class ProfileCommands;
 class SystemFileCommands;
 class Workspace;
@@ -223,6 +226,22 @@ private:
     void profile_field_changed();
     /// The title of the profile field it was last made from (the start title before).
     void show_profile_title();
+    /// Says in the status bar what a command did.
+    void show_feedback(const std::string& text);
+    void show_saved(const SaveOutcome& outcome);
+    void fill_recent_menu();
+    void open_recent(const std::string& path);
+    void note_recent(const std::string& path);
+    /// Notes a new system n as holding nothing to save.
+    void note_unchanged(int n);
+    /// Marks the systems with unsaved changes in the tree's register and the title.
+    void mark_unsaved(std::vector<int> unsaved);
+    /// Each second: the marks follow the changes and the crash-recovery copy is written.
+    void watch_changes();
+    /// Takes the marker of a running session; true when a session that stopped
+    /// unexpectedly left systems to restore.
+    bool claim_session();
+    void offer_restore();
 
     bool query_exit();
     ExitSettings exit_settings() const;
@@ -265,6 +284,8 @@ private:
     QLabel* m_status_label = nullptr;
     QString m_status_text;
 
+    /// The main window's own top-level menus; an editor page in front shows its own.
+    QList<QAction*> m_own_menus;
     QAction* m_view_system_editor = nullptr;
     QAction* m_view_configuration = nullptr;
 
@@ -285,6 +306,12 @@ private:
     QTimer m_backup_timer; ///< Timer6: timed backup
     QTimer m_blink_timer; ///< Timer7: status line blink
     QTimer m_status_timer; ///< Timer8: the one status-page fetch
+    QTimer m_watch_timer; ///< the unsaved marks and the crash-recovery copy follow changes
+    /// The marker of this running session; none when another instance holds it.
+    std::unique_ptr<QLockFile> m_session_lock;
+    std::unique_ptr<CrashRecovery> m_recovery;
+    bool m_recovery_warned = false;
+    std::vector<int> m_marked; ///< the systems the tree shows as unsaved
     BackupTicker m_ticker;
     bool m_scanner_session = false;
 
@@ -297,6 +324,7 @@ private:
     int m_pane_twips = 3000;
     bool m_exit_done = false;
     int m_opened = 0; ///< the index the last Open System opened
+    QMenu* m_recent_menu = nullptr;
     std::optional<std::string> m_titled_profile; ///< the profile field the title was last made from
     bool m_profile_loading = false;
     QPointer<QProgressDialog> m_profile_progress;

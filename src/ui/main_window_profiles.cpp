@@ -45,16 +45,19 @@ void MainWindow::profile_field_changed()
 
 void MainWindow::show_profile_title()
 {
-    setWindowTitle(QString::fromStdString(
-        m_titled_profile ? edition::profile_title(*m_titled_profile) : edition::main_title()));
+    // A leading "*" while an open system holds changes not saved to its file.
+    setWindowTitle(QString::fromStdString((m_marked.empty() ? "" : "*")
+        + (m_titled_profile ? edition::profile_title(*m_titled_profile) : edition::main_title())));
 }
 
 void MainWindow::open_profile()
 {
     if (m_profile_loading)
         return;
-    if (m_profiles->open_profile())
+    if (m_profiles->open_profile()) {
+        note_recent(m_workspace->profile());
         begin_profile_loading();
+    }
     else
         show_tree();
 }
@@ -74,6 +77,7 @@ void MainWindow::open_profile_file(const std::string& path, bool at_start)
         show_tree();
         return;
     }
+    note_recent(path);
     begin_profile_loading();
 }
 
@@ -135,7 +139,13 @@ void MainWindow::save_profile(bool ask_name)
 {
     if (m_profile_loading)
         return;
-    run_file_command([this, ask_name] { m_profiles->save_profile(ask_name); });
+    run_file_command([this, ask_name] {
+        const SaveOutcome outcome = m_profiles->save_profile(ask_name);
+        if (outcome.status == SaveStatus::Saved) {
+            show_feedback("Saved the profile to " + outcome.path);
+            note_recent(outcome.path);
+        }
+    });
     profile_field_changed();
 }
 

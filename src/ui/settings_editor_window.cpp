@@ -97,9 +97,12 @@ SettingsEditorWindow::SettingsEditorWindow(
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The bar only holds the page's menus: the main window shows them in its own menu
+    // bar while this page is in front.
     m_menu_bar = new QMenuBar(this);
     m_menu_bar->setObjectName(QStringLiteral("settingsMenuBar"));
-    layout->setMenuBar(m_menu_bar);
+    m_menu_bar->setNativeMenuBar(false);
+    m_menu_bar->hide();
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("settingsTabs"));

@@ -170,7 +170,6 @@ SystemEditorWindow::SystemEditorWindow(Workspace& ws, SettingsStore& settings, c
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_menu_bar);
     layout->addWidget(m_tools1);
     layout->addWidget(m_tools2);
     layout->addWidget(top);
@@ -290,9 +289,12 @@ QAction* mirror(QMenu* menu, const QString& text, const char* name, const char* 
 
 void SystemEditorWindow::build_menus()
 {
+    // The bar only holds the page's menus: the main window shows them in its own menu
+    // bar while this page is in front.
     m_menu_bar = new QMenuBar(this);
     m_menu_bar->setObjectName(QStringLiteral("editorMenuBar"));
     m_menu_bar->setNativeMenuBar(false);
+    m_menu_bar->hide();
 
     QMenu* file = m_menu_bar->addMenu(tr("&File"));
     QMenu* add_new = file->addMenu(tr("New"));

@@ -110,7 +110,7 @@ void SystemTreeWidget::show_register(const TreeRegister& tree)
     for (const auto& system : tree.systems()) {
         QTreeWidgetItem* top = topLevelItem(row++);
         if (key_of(top) != m_editing_key)
-            top->setText(0, to_qstring(system.text));
+            top->setText(0, (system.unsaved ? QStringLiteral("*") : QString()) + to_qstring(system.text));
         top->setIcon(0, tree_icon(icon_for_type(system.icon_type)));
         top->setExpanded(system.expanded);
         for (int c = 0; c < static_cast<int>(system.groups.size()) && c < top->childCount(); ++c) {

@@ -11,6 +11,7 @@
 
 #include "ui/editor_tab_strip.h"
 #include "ui/main_window.h"
+#include "ui/settings_editor_window.h"
 #include "ui/system_editor_window.h"
 #include "ui/system_tree_widget.h"
 #include "ui/twips.h"
@@ -21,7 +22,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -201,18 +204,36 @@ TEST_F(GuiMainWindow, StoredPaneWidthIsClampedAndShownInTwips)
     }
 }
 
-TEST_F(GuiMainWindow, StoredNormalWindowGeometryIsRestored)
+TEST_F(GuiMainWindow, StoredNormalWindowGeometryIsRestoredOnAScreenPresent)
 {
     settings.set_value("", "winstate", "0x");
     settings.set_value("", "winleft", "1500x");
     settings.set_value("", "wintop", "750x");
-    settings.set_value("", "winwidth", "14000x");
-    settings.set_value("", "winheight", "11000x");
+    settings.set_value("", "winwidth", "8000x");
+    settings.set_value("", "winheight", "8000x");
     start();
     const Twips twips = Twips::of(&window());
     EXPECT_FALSE(window().isMaximized());
     EXPECT_EQ(window().geometry(),
-        QRect(twips.to_pixels(1500), twips.to_pixels(750), twips.to_pixels(14000), twips.to_pixels(11000)));
+        QRect(twips.to_pixels(1500), twips.to_pixels(750), twips.to_pixels(8000), twips.to_pixels(8000)));
+
+    // Stored on a screen that is gone, larger than the one present: moved and fitted.
+    settings.set_value("", "winleft", "90000x");
+    settings.set_value("", "winwidth", "90000x");
+    start();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(room.intersects(window().geometry())) << "on the screen present";
+    EXPECT_LE(window().width(), room.width());
+}
+
+TEST_F(GuiMainWindow, FirstStartOpensMaximizedWithMostOfTheScreenAsItsNormalSize)
+{
+    start();
+    EXPECT_TRUE(window().isMaximized());
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect normal = window().normalGeometry();
+    EXPECT_EQ(normal.size(), room.size() * 4 / 5);
+    EXPECT_EQ(normal.center(), room.center());
 }
 
 TEST_F(GuiMainWindow, ClickingAGroupOfAnotherSystemWritesTheLoadedSystemFirst)
@@ -273,7 +294,8 @@ TEST_F(GuiMainWindow, QuickKeyLabelsFollowTheTablesAndTheSwitch)
     EXPECT_FALSE(ws().refresh_pending());
 
     const QString system = node_text("SYSTEM1");
-    EXPECT_TRUE(system.startsWith("New System 1  ")) << system.toStdString();
+    // The quick keys changed, so the system holds unsaved changes: its "*" is in front.
+    EXPECT_TRUE(system.startsWith("*New System 1  ")) << system.toStdString();
     EXPECT_TRUE(system.endsWith(" Q:2")) << system.toStdString();
     EXPECT_TRUE(node_text(group_key(1, 1)).startsWith("Group1 ")) << node_text(group_key(1, 1)).toStdString();
     EXPECT_TRUE(node_text(group_key(1, 1)).endsWith(" L/E")) << node_text(group_key(1, 1)).toStdString();
@@ -289,7 +311,7 @@ TEST_F(GuiMainWindow, QuickKeyLabelsFollowTheTablesAndTheSwitch)
     s.params[param::quick_key] = "";
     ws().schedule_refresh();
     window().deferred_refresh();
-    EXPECT_EQ(node_text("SYSTEM1"), "New System 1");
+    EXPECT_EQ(node_text("SYSTEM1"), "*New System 1");
 
     window().labels_button()->click();
     EXPECT_EQ(window().labels_button()->text(), "Show");
@@ -298,7 +320,7 @@ TEST_F(GuiMainWindow, QuickKeyLabelsFollowTheTablesAndTheSwitch)
     s.params[param::quick_key] = "5";
     ws().schedule_refresh();
     window().deferred_refresh();
-    EXPECT_EQ(node_text("SYSTEM1"), "New System 1");
+    EXPECT_EQ(node_text("SYSTEM1"), "*New System 1");
     window().labels_button()->click();
     EXPECT_EQ(window().labels_button()->text(), "Hide");
     EXPECT_TRUE(node_text("SYSTEM1").endsWith(" Q:4"));
@@ -393,6 +415,95 @@ TEST_F(GuiMainWindow, MenusHoldEveryEntryAndOnlyTheBuiltOnesAreEnabled)
     EXPECT_EQ(window().group_button()->text(), "Car/Group");
     // The "Tree" menu is the tree's pop-up, not a menu bar entry.
     EXPECT_FALSE(window().menuBar()->actions().contains(window().tree_menu()->menuAction()));
+}
+
+TEST_F(GuiMainWindow, OneMenuBarThePageInFrontFillsWithItsMenusAndShortcuts)
+{
+    start();
+    // A probe in the system editor's first menu: its shortcut is live only while the
+    // editor is in front.
+    auto* probe = new QAction(QStringLiteral("Probe"), window().system_editor());
+    probe->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+F12")));
+    window().system_editor()->menu_bar()->actions().first()->menu()->addAction(probe);
+    int fired = 0;
+    QObject::connect(probe, &QAction::triggered, [&fired] { ++fired; });
+
+    const int tree_top = window().tree()->mapTo(&window(), QPoint(0, 0)).y();
+    const QRect bar = window().menuBar()->geometry();
+    auto check_page = [&](MainWindow::WorkPage page, const QList<QAction*>& menus, int probe_fires) {
+        SCOPED_TRACE(static_cast<int>(page));
+        ASSERT_EQ(window().work_page(), page);
+        EXPECT_TRUE(window().menuBar()->isVisible());
+        EXPECT_EQ(window().menuBar()->geometry(), bar) << "the menu bar stays where it is";
+        EXPECT_EQ(window().tree()->mapTo(&window(), QPoint(0, 0)).y(), tree_top) << "the tree does not move";
+        EXPECT_EQ(window().menuBar()->actions(), menus);
+        for (const QAction* menu : window().menuBar()->actions()) {
+            if (menu->text() == QLatin1String(edition::model_name))
+                EXPECT_FALSE(menu->text().contains(u'&'));
+            else
+                EXPECT_TRUE(menu->text().contains(u'&')) << menu->text().toStdString() << " has an access key";
+        }
+        fired = 0;
+        QTest::keySequence(&window(), QKeySequence(QStringLiteral("Ctrl+Alt+F12")));
+        EXPECT_EQ(fired, probe_fires);
+    };
+    const QList<QAction*> own = window().menuBar()->actions();
+    check_page(MainWindow::WorkPage::Start, own, 0);
+    click_node(group_key(1, 1));
+    check_page(MainWindow::WorkPage::SystemEditor, window().system_editor()->menu_bar()->actions(), 1);
+    click_node("SYSTEM1");
+    check_page(MainWindow::WorkPage::SettingsEditor, window().settings_editor()->menu_bar()->actions(), 0);
+}
+
+TEST_F(GuiMainWindow, UnsavedMarkUntilSavedThenTheSaveIsSaidAndListedInOpenRecent)
+{
+    start();
+    click_node(group_key(1, 1));
+    ws().grids().group(1).set_cell(1, 1, "154.4300");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node_text("SYSTEM1").startsWith(u'*'); }, 3000));
+    EXPECT_EQ(node_text("SYSTEM1"), "*New System 1");
+    EXPECT_EQ(window().windowTitle(), "*KYN230E software for Uniden USC230E");
+
+    action("actionSaveSystem")->trigger();
+    const QString saved = QString::fromStdString((ws().user_data_folder() / "New System 1.mem").string());
+    EXPECT_EQ(node_text("SYSTEM1"), "New System 1");
+    EXPECT_EQ(window().windowTitle(), "KYN230E software for Uniden USC230E");
+    EXPECT_EQ(window().statusBar()->currentMessage(), "Saved New System 1 to " + saved);
+
+    auto* recent = window().findChild<QMenu*>("recentMenu");
+    ASSERT_NE(recent, nullptr);
+    Q_EMIT recent->aboutToShow();
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_EQ(recent->actions()[0]->text(), "&1 " + saved);
+    recent->actions()[0]->trigger();
+    ASSERT_EQ(ws().tree().systems().size(), 2u) << "Open Recent opened the file again";
+    EXPECT_EQ(ws().system(ws().current()).file_name, saved.toStdString());
+}
+
+TEST_F(GuiMainWindow, AfterAnUnexpectedStopTheNextStartOffersTheSystemsBack)
+{
+    start();
+    click_node(group_key(1, 1));
+    ws().grids().group(1).set_cell(1, 1, "462.5500");
+    const fs::path list = folders.data / "recovery" / "session.txt";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(list); }, 3000)) << "written within two seconds";
+
+    // The window goes without its exit: as after a kill, the copy stays.
+    prompter.answer(Prompter::Answer::Yes);
+    start();
+    EXPECT_EQ(prompter.questions(), std::vector<std::string> {
+        "Restore the systems that were open when KYN230E last stopped unexpectedly?" });
+    ASSERT_EQ(ws().tree().systems().size(), 1u);
+    click_node(group_key(ws().current(), 1));
+    EXPECT_EQ(ws().grids().group(1).cell(1, 1), "462.5500");
+    EXPECT_EQ(node_text(system_key(ws().current())), "*New System 1") << "still not saved";
+
+    // A clean exit leaves nothing to restore.
+    prompter.answer(Prompter::Answer::No);
+    EXPECT_TRUE(window().close());
+    EXPECT_FALSE(fs::exists(list));
+    start();
+    EXPECT_EQ(prompter.questions().size(), 2u) << "no restore question after a clean exit";
 }
 
 TEST_F(GuiMainWindow, SoftwareManualOpensWhenPresentElseSaysWhereItLooked)
@@ -643,7 +754,7 @@ TEST_F(GuiMainWindow, CopyAndPasteGroupsAndSystemsThroughTheTreeMenu)
     ASSERT_TRUE(action("actionPasteSystem")->isEnabled());
     action("actionPasteSystem")->trigger();
     ASSERT_EQ(window().tree()->topLevelItemCount(), 3);
-    EXPECT_EQ(node_text("SYSTEM3").trimmed(), "New System 1");
+    EXPECT_EQ(node_text("SYSTEM3").trimmed(), "*New System 1") << "a pasted copy is in no file";
     EXPECT_EQ(node("SYSTEM3")->childCount(), 10);
     EXPECT_EQ(ws().current(), 3);
     EXPECT_EQ(SystemTreeWidget::key_of(window().tree()->currentItem()), "SYSTEM3");
@@ -742,7 +853,7 @@ TEST_F(GuiMainWindow, CopyQkeyInSystemNameRenamesNodeAndSettingsField)
     ws().system(1).params[param::quick_key] = "4";
     click_node("SYSTEM1"); // the settings editor shows the key
     action("actionCopyQkeyInName")->trigger();
-    EXPECT_TRUE(node_text("SYSTEM1").startsWith("3New System 1 ")) << node_text("SYSTEM1").toStdString();
+    EXPECT_TRUE(node_text("SYSTEM1").startsWith("*3New System 1 ")) << node_text("SYSTEM1").toStdString();
     EXPECT_EQ(window().findChild<QLineEdit*>("systemName")->text(), "3New System 1");
     // The settings editor does not write the old name back when the system is left.
     window().system_button()->click();

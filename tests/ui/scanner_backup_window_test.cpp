@@ -79,8 +79,7 @@ protected:
         QPointer<ScannerLinkWindow> link = open_connected("actionReadData");
         ASSERT_TRUE(link);
         link->read_all_choice()->click();
-        prompter.answer(Prompter::Answer::No);
-        link->read_button()->click();
+        link->read_button()->click(); // the start system holds nothing unsaved: no question
         ASSERT_TRUE(wait_closed(link));
     }
 };

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -185,6 +186,12 @@ TEST_F(GuiScannerLink, AReadThatReplacesTheOpenSystemsOffersAQuickSaveFirst)
     EXPECT_NE(text_of(saved).find("151.8125"), std::string::npos);
     EXPECT_EQ(ws().system(1).name(), "Police");
 
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Read 3 systems, 3 channels");
+
+    // What was read holds no unsaved change.
+    prompter.on_prompt = nullptr;
+    EXPECT_EQ(ws().systems_with_unsaved_changes(), std::vector<int> {});
+
     // Adding to the browser replaces nothing and asks nothing.
     link = open_connected("actionReadData");
     ASSERT_TRUE(link);
@@ -240,6 +247,8 @@ TEST_P(GuiScannerClear, ClearAllSystemsFirstAsksBeforeAnythingIsErased)
     serve();
     start_app();
     prompter.answer(GetParam().answer);
+    // "City" is trunked: it is asked about first and kept.
+    prompter.each_answer(Prompter::EachAnswer::No);
 
     QPointer<ScannerLinkWindow> link = open_connected("actionSendData");
     ASSERT_TRUE(link);
@@ -252,7 +261,8 @@ TEST_P(GuiScannerClear, ClearAllSystemsFirstAsksBeforeAnythingIsErased)
     EXPECT_FALSE(link->overwrite_box()->isChecked());
     link->send_button()->click();
 
-    ASSERT_EQ(prompter.questions(), std::vector<std::string> { std::string(scanner::kEraseQuestion) });
+    ASSERT_EQ(prompter.questions(),
+        (std::vector<std::string> { scanner::trunked_erase_question("City"), std::string(scanner::kEraseQuestion) }));
     EXPECT_EQ(prompter.prompts().back().title, "Warning");
     if (GetParam().window_closes) {
         ASSERT_TRUE(wait_closed(link));
@@ -265,7 +275,7 @@ TEST_P(GuiScannerClear, ClearAllSystemsFirstAsksBeforeAnythingIsErased)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GuiScannerClear,
-    ::testing::Values(ClearCase { Prompter::Answer::Yes, { "New System 1" }, true },
+    ::testing::Values(ClearCase { Prompter::Answer::Yes, { "City", "New System 1" }, true },
         ClearCase { Prompter::Answer::No, { "Police", "Daytona", "City" }, false }),
     [](const ::testing::TestParamInfo<ClearCase>& p) {
         return std::string(p.param.answer == Prompter::Answer::Yes ? "Yes" : "No");

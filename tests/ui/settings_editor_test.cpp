@@ -106,7 +106,8 @@ TEST_F(GuiSettingsEditor, SystemNodeShowsTheSettingsAndASwitchCommitsWhatWasType
 {
     click_node(system_key(1));
     EXPECT_EQ(m_window->work_page(), MainWindow::WorkPage::SettingsEditor);
-    EXPECT_TRUE(m_window->menuBar()->isHidden()) << "the settings editor's menus stand in";
+    EXPECT_EQ(m_window->menuBar()->actions(), m_editor->menu_bar()->actions())
+        << "the settings editor's menus stand in the main window's menu bar";
     EXPECT_EQ(child<QLineEdit>("systemName")->text(), "New System 1");
     EXPECT_EQ(child<QLineEdit>("holdTime")->text(), "2");
     EXPECT_FALSE(m_editor->tabs()->isTabVisible(SettingsEditorWindow::TrunkParametersTab));
@@ -137,7 +138,7 @@ TEST_F(GuiSettingsEditor, SystemNodeShowsTheSettingsAndASwitchCommitsWhatWasType
     EXPECT_EQ(ws().system(2).params[param::hold_time], "255");
     EXPECT_EQ(ws().system(2).params[7], "1");
     EXPECT_EQ(name->text(), "New System 1");
-    EXPECT_EQ(node_text(2), "FireNorth");
+    EXPECT_EQ(node_text(2), "*FireNorth") << "renamed and not saved";
 
     click_node(system_key(2));
     EXPECT_EQ(name->text(), "FireNorth");
@@ -154,7 +155,7 @@ TEST_F(GuiSettingsEditor, EnterInTheNameAppliesAtOnce)
     EXPECT_EQ(name->text(), "      Fire");
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(ws().system(1).params[param::name], "      Fire");
-    EXPECT_EQ(node_text(1), "Fire");
+    EXPECT_EQ(node_text(1), "*      Fire");
     EXPECT_EQ(child<QLabel>("systemHeading")->text(), "      Fire");
 }
 

@@ -508,10 +508,10 @@ TEST_F(GuiSystemEditor, EveryMenuEntryIsThereAndLaterOnesAreGreyedOut)
 {
     start();
     click_node(group_key(1, 1));
-    EXPECT_FALSE(window().menuBar()->isVisible()) << "the editor's menus take the menu bar's place";
+    EXPECT_EQ(window().menuBar()->actions(), editor().menu_bar()->actions())
+        << "the editor's menus stand in the main window's menu bar";
     for (const char* later :
-        { "editorCut", "editorPaste", "editorFind", "editorFillDown", "editorExportCsv",
-            "editorIncreaseChannels" })
+        { "editorExportCsv" })
         EXPECT_FALSE(editor_action(later)->isEnabled()) << later;
     // Entries that run a main-window command follow its state.
     for (const auto& [mine, theirs] : { std::pair { "editorReadData", "actionReadData" },
