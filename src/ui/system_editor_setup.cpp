@@ -8,6 +8,9 @@
 #include "ui/group_setup_window.h"
 #include "ui/system_editor_window.h"
 
+#include "core/edition_limits.h"
+#include "ui/editor_commands.h"
+
 namespace kyn::ui {
 
 void SystemEditorWindow::open_band_plan()
@@ -47,8 +50,19 @@ bool SystemEditorWindow::open_group_setup()
     const int n = m_ws.loaded();
     if (!SystemTables::valid_index(n) || n != m_ws.current() || m_ws.grids().kind() == SystemKind::Race)
         return false;
-    GroupSetupWindow window(m_ws, n, m_prompter, this);
-    if (window.exec() != QDialog::Accepted)
+    // One undo step: the cells and the group-table fields of every group it may change.
+    std::vector<int> groups;
+    for (int g = 1; g <= kLimits.groups; ++g)
+        groups.push_back(g);
+    bool accepted = false;
+    m_commands->run_step(
+        "Group Setup",
+        [&] {
+            GroupSetupWindow window(m_ws, n, m_prompter, this);
+            accepted = window.exec() == QDialog::Accepted;
+        },
+        groups, groups);
+    if (!accepted)
         return false;
     refresh();
     Q_EMIT treeChanged();

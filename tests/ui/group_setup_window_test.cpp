@@ -89,6 +89,16 @@ TEST_F(GuiGroupSetup, OkAsksBeforeHidingAGroupWithChannelsAndStoresTheRest)
     EXPECT_EQ(ws.system(1).groups[3][group_field::quick_key], "10");
     EXPECT_EQ(ws.system(1).groups[20][group_field::name], "Tower 26");
     EXPECT_EQ(ws.tree().find(1)->groups.size(), 2U);
+
+    // The whole setup is one undo step.
+    QAction* undo = m_window->system_editor()->menu_bar()->findChild<QAction*>(QStringLiteral("editorUndo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), "Undo Group Setup");
+    undo->trigger();
+    EXPECT_EQ(ws.system(1).groups[20][group_field::name], "Group20");
+    EXPECT_EQ(ws.system(1).groups[3][group_field::in_use], "1");
+    EXPECT_EQ(ws.tree().find(1)->groups.size(), 10U);
+    EXPECT_TRUE(ws.grids().tab_visible(3));
 }
 
 } // namespace
