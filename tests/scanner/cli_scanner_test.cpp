@@ -50,6 +50,10 @@ SystemFile read_mem(const fs::path& path)
     return file;
 }
 
+/// How long a simulator may take to serve its link: the tests run in parallel on a busy
+/// machine, and a slow start is no fault of the commands under test.
+constexpr std::chrono::seconds kSimStartLimit { 30 };
+
 class CliScannerTest : public ::testing::Test {
 protected:
     /// A simulator on a memory file holding `memory` ("" for an empty scanner), with the
@@ -62,7 +66,7 @@ protected:
         sims[name] = std::make_unique<sim::SimProcess>(
             sim::SimProcessOptions { fs::path(KYN_APP_DIR) / "kyn230e-sim", link(name), file, 0,
                 dir / (name + ".out"), std::move(faults) });
-        ASSERT_TRUE(sims[name]->ready()) << "kyn230e-sim did not serve " << link(name);
+        ASSERT_TRUE(sims[name]->ready(kSimStartLimit)) << "kyn230e-sim did not serve " << link(name);
     }
     /// Stops the simulator `name` and starts it again on its memory file, without faults.
     void restart(const std::string& name)

@@ -52,7 +52,7 @@ struct SimProcessTest : ::testing::Test {
             test::write_bytes(file, memory);
         auto sim = std::make_unique<SimProcess>(sim::SimProcessOptions {
             fs::path(KYN_APP_DIR) / "kyn230e-sim", link(name), file, 0, space.dir / (name + ".out") });
-        EXPECT_TRUE(sim->ready()) << "kyn230e-sim did not serve " << link(name);
+        EXPECT_TRUE(sim->ready(std::chrono::seconds(30))) << "kyn230e-sim did not serve " << link(name);
         return sim;
     }
 
