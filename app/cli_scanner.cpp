@@ -354,6 +354,27 @@ int connect_status(const ConnectResult& result, ScannerLine& line, Reporter& rep
     return kExitFailed;
 }
 
+/// The exit status of a session that connects by itself (lockouts, settings) when it did
+/// not get past its connect or was cancelled; nothing when it ran.
+std::optional<int> direct_session_status(
+    DirectConnect connect, SessionEnd end, ScannerLine& line, Reporter& reporter)
+{
+    switch (connect) {
+    case DirectConnect::Connected:
+        break;
+    case DirectConnect::PortFailed:
+        return kExitNoScanner;
+    case DirectConnect::NotConnected:
+        reporter.note(no_answer_help(line.device(), line.settings().baud));
+        return kExitNoScanner;
+    case DirectConnect::Cancelled:
+        return kExitCancelled;
+    }
+    if (g_cancel || end == SessionEnd::Cancelled)
+        return kExitCancelled;
+    return std::nullopt;
+}
+
 std::string kind_word(SystemKind kind)
 {
     switch (kind) {
@@ -668,19 +689,8 @@ int lockouts(const std::vector<std::string>& args)
         : what == "add" ? add_lockouts(line.port(), line.settings(), line.link(), changes)
                         : send_lockouts(line.port(), line.settings(), line.link(), changes);
     line.leave();
-    switch (result.connect) {
-    case DirectConnect::Connected:
-        break;
-    case DirectConnect::PortFailed:
-        return kExitNoScanner;
-    case DirectConnect::NotConnected:
-        c.reporter.note(no_answer_help(line.device(), line.settings().baud));
-        return kExitNoScanner;
-    case DirectConnect::Cancelled:
-        return kExitCancelled;
-    }
-    if (g_cancel || result.end == SessionEnd::Cancelled)
-        return kExitCancelled;
+    if (const auto status = direct_session_status(result.connect, result.end, line, c.reporter))
+        return *status;
     LockoutList shown;
     shown.show_scanner_list(result.codes);
     c.reporter.end_line();
@@ -718,19 +728,8 @@ int settings(const std::vector<std::string>& args)
         ? read_scanner_settings(line.port(), line.settings(), line.link())
         : send_scanner_settings(line.port(), line.settings(), line.link(), config);
     line.leave();
-    switch (result.connect) {
-    case DirectConnect::Connected:
-        break;
-    case DirectConnect::PortFailed:
-        return kExitNoScanner;
-    case DirectConnect::NotConnected:
-        c.reporter.note(no_answer_help(line.device(), line.settings().baud));
-        return kExitNoScanner;
-    case DirectConnect::Cancelled:
-        return kExitCancelled;
-    }
-    if (g_cancel || result.end == SessionEnd::Cancelled)
-        return kExitCancelled;
+    if (const auto status = direct_session_status(result.connect, result.end, line, c.reporter))
+        return *status;
     if (reading && result.end == SessionEnd::Done && !result.not_in_program_mode) {
         const fs::path file = settings_file_name(words[1]);
         if (const WriteResult written = write_settings_file(file, result.config); !written) {
