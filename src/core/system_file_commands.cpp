@@ -185,6 +185,34 @@ int SystemFileCommands::open_into_free_index(const std::string& path)
     return n;
 }
 
+int SystemFileCommands::import_into_free_index(const std::string& path)
+{
+    const int n = m_ws.next_free_index();
+    if (n == 0)
+        return 0;
+    if (!m_uasd_reader) {
+        m_prompter.message(path + " was not opened: UASD files cannot be read here.", "Open System",
+            Prompter::Icon::Warning);
+        return 0;
+    }
+    auto fresh = std::make_unique<SystemRecord>();
+    const ForeignSystemRead read = m_uasd_reader(path, *fresh, m_ws.work_file(n));
+    if (!read.ok) {
+        m_prompter.message(read.message, "Open System", Prompter::Icon::Warning);
+        return 0;
+    }
+    // The system has no file of its own yet: Save writes a system file, never the
+    // imported file, and the system counts as unsaved until then.
+    fresh->file_name.clear();
+    m_ws.system(n) = std::move(*fresh);
+    m_ws.tree().add_system(n, m_ws.system(n).name(), m_ws.type_number(n));
+    m_ws.mark_changed(n);
+    m_ws.make_current(n, AfterSwitch::RebuildNodes);
+    if (!read.message.empty())
+        m_prompter.message(read.message, "Open System", Prompter::Icon::Information);
+    return n;
+}
+
 int SystemFileCommands::open_system()
 {
     if (!store_loaded_or_report(m_ws, m_prompter))
@@ -197,7 +225,7 @@ int SystemFileCommands::open_system()
     if (contains_nocase(*chosen, ".mem"))
         opened = open_into_free_index(*chosen);
     else if (contains_nocase(*chosen, ".usd"))
-        m_prompter.message(std::string(kUasdNotYetMessage), "Open System", Prompter::Icon::Information);
+        opened = import_into_free_index(*chosen);
     m_ws.schedule_refresh();
     return opened;
 }

@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,6 @@ inline constexpr std::string_view kOpenSystemFilter
     = "KYN396/330/246 Data Files|*.mem|UASD Data Files|*.usd|All Files|*.*";
 inline constexpr std::string_view kSaveSystemFilter = "KYN330/396 data files|*.mem";
 inline constexpr std::string_view kChooseFolderTitle = "Choose a folder:";
-inline constexpr std::string_view kUasdNotYetMessage
-    = "UASD system files (.usd) cannot be imported yet. This comes in a later version.";
 
 /// A text as it may stand in a file or folder name: every comma, minus sign, colon,
 /// semicolon, slash, backslash, question mark, asterisk, double quote, greater-than and
@@ -45,6 +44,18 @@ WriteResult write_system(const Workspace& ws, const std::filesystem::path& path,
 /// file written and its file name entry set to `path`; otherwise nothing of n changes.
 /// Shows nothing; adds no tree node.
 ReadResult read_system_into(Workspace& ws, const std::filesystem::path& path, int n);
+
+/// What reading a system file of another program (a UASD ".usd" file) gave.
+struct ForeignSystemRead {
+    bool ok = false;
+    /// Why the file was refused; when ok, what it held that the system could not take
+    /// ("" for nothing to say).
+    std::string message;
+};
+
+/// Reads such a file into a fresh record and writes its work file to `work_file`.
+using ForeignSystemReader = std::function<ForeignSystemRead(
+    const std::filesystem::path& path, SystemRecord& system, const std::filesystem::path& work_file)>;
 
 enum class SaveStatus {
     Saved,
@@ -73,13 +84,16 @@ public:
     SystemFileCommands(Workspace& ws, Prompter& prompter, const Clock& clock);
 
     /// Open System: a chosen ".mem" file (any case) is read into the next free index,
-    /// which gets its system node and becomes current. A file that is missing or
-    /// refused adds nothing and leaves the shown system as it was. Returns the index
+    /// which gets its system node and becomes current; a ".usd" file is imported there by
+    /// the UASD reader, as a new system without a file of its own. A file that is missing
+    /// or refused adds nothing and leaves the shown system as it was. Returns the index
     /// opened, 0 when none.
     int open_system();
     /// Opens the system file at `path` as Open System does once its dialog is answered
     /// (File ▸ Open Recent). Returns its index, 0 when nothing was opened.
     int open_system_file(const std::string& path);
+    /// The reader of UASD files (".usd"), which Open System imports as a new system.
+    void set_uasd_reader(ForeignSystemReader reader) { m_uasd_reader = std::move(reader); }
 
     /// Save System: writes the current system to its own file; a system without one goes
     /// to the user data folder under its cleaned name (asking before it replaces a file
@@ -123,6 +137,7 @@ public:
 private:
     void store_before_save();
     int open_into_free_index(const std::string& path);
+    int import_into_free_index(const std::string& path);
     bool confirm_replace(const std::string& target, const std::string& own_file);
     SaveOutcome save_to(int n, const std::string& target);
     void report_failure(const std::string& path, int n, const WriteResult& result);
@@ -133,6 +148,7 @@ private:
     Workspace& m_ws;
     Prompter& m_prompter;
     const Clock& m_clock;
+    ForeignSystemReader m_uasd_reader;
 };
 
 } // namespace kyn

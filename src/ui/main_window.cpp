@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/tree_register.h"
 #include "core/workspace.h"
+#include "import_export/uasd_import.h"
 
 #include "ui/about_box.h"
 #include "ui/config_editor_window.h"
@@ -125,6 +126,7 @@ MainWindow::MainWindow(
     , m_scanner_ports(std::make_unique<ScannerPorts>(m_folders.data / std::string(kSimulatedMemoryFile)))
 {
     m_workspace->set_hooks(&m_editor_hooks);
+    m_files->set_uasd_reader(read_uasd_system);
     m_profiles
         = std::make_unique<ProfileCommands>(*m_workspace, *m_files, m_prompter, m_settings, m_quick_key_status);
     setObjectName(QStringLiteral("mainform"));

@@ -466,7 +466,9 @@ TEST_F(SystemFileCommandsTest, OpenSystemOfARefusedFileAddsNothing)
 
     prompter.open_file_answer((dir / "list.USD").string());
     EXPECT_EQ(commands.open_system(), 0);
-    EXPECT_EQ(prompter.messages().back(), kUasdNotYetMessage);
+    // Without a UASD reader the file is named as one that cannot be read.
+    EXPECT_EQ(prompter.messages().back(),
+        (dir / "list.USD").string() + " was not opened: UASD files cannot be read here.");
     EXPECT_EQ(open_systems(), before);
 }
 
