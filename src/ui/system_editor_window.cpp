@@ -319,7 +319,12 @@ void SystemEditorWindow::build_menus()
     QMenu* import = file->addMenu(tr("Import"));
     mirror(import, tr("CSV File"), "editorImportCsv", "actionImportCsv");
     mirror(import, tr("MEM batch import"), "editorMemBatchImport", "actionMemBatchImport");
+    connect(add(import, tr("Radio Programmer CSV..."), "editorImportRadioCsv"), &QAction::triggered, this,
+        &SystemEditorWindow::import_radio_programmer_csv);
     add(file, tr("&Export CSV Data"), "editorExportCsv", false);
+    QMenu* export_to = file->addMenu(tr("Export"));
+    connect(add(export_to, tr("Radio Programmer CSV..."), "editorExportRadioCsv"), &QAction::triggered, this,
+        &SystemEditorWindow::export_radio_programmer_csv);
     QMenu* print = file->addMenu(tr("Print"));
     print->setObjectName(QStringLiteral("editorPrintMenu"));
     connect(add(print, tr("Current Group"), "editorPrintGroup"), &QAction::triggered, this,

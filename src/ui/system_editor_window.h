@@ -169,6 +169,9 @@ private:
     void open_band_plan();
     void open_default_data();
     void check_table_bandplan(bool all);
+    // File ▸ Import and Export ▸ "Radio Programmer CSV..." (system_editor_radio_csv.cpp).
+    void import_radio_programmer_csv();
+    void export_radio_programmer_csv();
 
 public:
     /// Setup ▸ Groups (and the tree's "Edit Groups"): the group setup window of the shown
