@@ -13,6 +13,8 @@
 
 #include "ui/about_box.h"
 #include "ui/config_editor_window.h"
+#include "ui/editor_edit_strip.h"
+#include "ui/fcc_lookup_window.h"
 #include "ui/lockout_window.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -28,6 +30,7 @@
 #include "ui/splash_window.h"
 #include "ui/start_page.h"
 #include "ui/system_tree_widget.h"
+#include "ui/trunk_pages.h"
 #include "ui/twips.h"
 
 #include <QActionGroup>
@@ -41,6 +44,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QProgressDialog>
 #include <QMenu>
@@ -259,6 +263,14 @@ void MainWindow::build_work_area()
         Qt::QueuedConnection);
     m_system_editor = new SystemEditorWindow(*m_workspace, m_settings, m_options, m_prompter, m_work_area);
     m_system_editor->set_desktop_opener(&m_opener);
+    // F3: the FCC lookup of the edit strip's frequency (not for a trunked system's talk
+    // groups), and in the settings editor of the trunk frequency cell last selected.
+    install_fcc_lookup(
+        m_system_editor, m_settings, m_opener, m_prompter,
+        [this] { return m_system_editor->strip()->frequency_box()->text(); },
+        [this] { return m_workspace->grids().kind() != SystemKind::Trunked; });
+    install_fcc_lookup(m_settings_editor, m_settings, m_opener, m_prompter,
+        last_selected_cell(m_settings_editor->trunk_frequencies()->table(), 0));
     m_editor_page = m_system_editor;
     m_editor_hooks.add(m_system_editor);
     connect(m_system_editor, &SystemEditorWindow::groupSelected, this,

@@ -61,6 +61,7 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     QMenuBar* menu_bar() const { return m_menu_bar; }
     QFrame* easy_pick_panel() const { return m_easy_pick_panel; }
+    TrunkFrequenciesPage* trunk_frequencies() const { return m_trunk_frequencies; }
 
 Q_SIGNALS:
     /// Node texts or icons changed in the tree register: the tree should show it again.

@@ -1042,7 +1042,7 @@ bool SystemEditorWindow::table_key(QKeyEvent* event)
             open_editor(m_delegate->editor_for(current), current.data().toString());
         return true;
     case Qt::Key_F3:
-        // The frequency lookup comes with its own window.
+        // F3 is the FCC lookup's shortcut, which the main window gives this page.
         return true;
     case Qt::Key_Delete:
         m_entry.special_key(g, selection(), cell, EditKey::Delete);
