@@ -31,7 +31,10 @@ void disconnect_direct(Port& port, Link& link)
 {
     if (!port.is_open())
         return;
-    run_session(link, [&] { link.leave_program_mode(link.timing().settings_program_step); });
+    // A cancel ends the session, not the way out of program mode: "EPG" goes out on a link
+    // that the cancel flag does not reach.
+    Link closing(port, link.clock(), link.timing());
+    run_session(closing, [&] { closing.leave_program_mode(closing.timing().settings_program_step); });
     port.close();
 }
 

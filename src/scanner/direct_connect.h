@@ -24,7 +24,8 @@ enum class DirectConnect {
 /// show their message through `link`, which must run over `port`.
 DirectConnect connect_direct(Port& port, const SerialSettings& settings, Link& link);
 
-/// "EPG", then the port is closed (what closing the window does).
+/// "EPG", then the port is closed (what closing the window does); also after a cancel,
+/// which `link` may carry.
 void disconnect_direct(Port& port, Link& link);
 
 } // namespace kyn::scanner

@@ -13,9 +13,9 @@ QuickKeyStatusResult exchange(Port& port, const SerialSettings& settings, Link& 
 {
     QuickKeyStatusResult result;
     result.connect = connect_direct(port, settings, link);
-    if (result.connect != DirectConnect::Connected)
-        return result;
-    result.end = run_session(link, [&] { steps(result); });
+    if (result.connect == DirectConnect::Connected)
+        result.end = run_session(link, [&] { steps(result); });
+    // Also after a connect cancelled or unanswered: "PRG" may have been taken.
     disconnect_direct(port, link);
     return result;
 }

@@ -492,7 +492,10 @@ ReadApplied apply_read_result(Workspace& ws, const ReadResult& result, ReadMode 
     if (result.systems.empty())
         return applied;
 
-    if (replaces_open_systems(mode)) {
+    // A read that broke off (a fault, a stop, a cancel) replaces nothing: the systems it
+    // read whole are added beside the open ones, which may hold work of their own.
+    const bool replacing = replaces_open_systems(mode) && result.end == SessionEnd::Done;
+    if (replacing) {
         for (int n : ws.tree().systems_in_tree_order())
             ws.delete_system(n);
         const bool config = ws.tree().has_config_node();
@@ -501,7 +504,7 @@ ReadApplied apply_read_result(Workspace& ws, const ReadResult& result, ReadMode 
     }
     // The loaded system's edits reach its work file first; when they cannot, the systems
     // read are still added but the loaded system stays.
-    const WorkFileWrite stored = replaces_open_systems(mode) ? WorkFileWrite {} : ws.store_loaded();
+    const WorkFileWrite stored = replacing ? WorkFileWrite {} : ws.store_loaded();
     if (!stored)
         applied.problems.push_back(work_file_failure_message(stored));
 

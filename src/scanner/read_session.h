@@ -113,8 +113,8 @@ struct ReadApplied {
 };
 
 /// Makes open systems of what was read, on the window thread: in the replacing modes the
-/// open systems are removed first (only when something was read: a read that brought
-/// nothing leaves the workspace as it was); each system takes the smallest free index and
+/// open systems are removed first (only when the read ended whole: a read that brought
+/// nothing or broke off leaves them as they were); each system takes the smallest free index and
 /// gets its tables, work file and tree nodes; the first system read is made current.
 ReadApplied apply_read_result(Workspace& ws, const ReadResult& result, ReadMode mode);
 

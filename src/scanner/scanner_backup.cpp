@@ -6,12 +6,16 @@
 #include "settings_editor/quick_keys.h"
 
 #include <ctime>
+#include <optional>
 
 namespace kyn::scanner {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+/// How often "QSL" is asked while its reply is broken or a refusal.
+constexpr int kStatusTries = 3;
 
 std::string two_digits(int n)
 {
@@ -59,9 +63,16 @@ BackupResult back_up_systems(Link& link, const std::vector<ScannerSystem>& syste
         link.message(std::string(kBackupNotRead));
         link.stop("the backup could not be read");
     }
-    const auto status = SystemQuickKeyStatus::from_reply(link.fixed("QSL", link.timing().status_query).text);
-    const SavedSystems saved
-        = save_read_systems(folder, read.systems, status.value_or(SystemQuickKeyStatus {}).text());
+    // The profile keeps the scanner's quick-key status: a broken or missing reply is asked
+    // again, and a status that never comes makes no backup (a restore would send another).
+    std::optional<SystemQuickKeyStatus> status;
+    for (int attempt = 1; attempt <= kStatusTries && !status; ++attempt)
+        status = SystemQuickKeyStatus::from_reply(link.fixed("QSL", link.timing().status_query).text);
+    if (!status) {
+        link.message(std::string(kBackupNotRead));
+        link.stop("the quick-key status for the backup could not be read");
+    }
+    const SavedSystems saved = save_read_systems(folder, read.systems, status->text());
     if (!saved) {
         link.message(std::string(kBackupNotWritten) + saved.error);
         link.stop("the backup could not be written");

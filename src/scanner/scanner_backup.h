@@ -40,9 +40,9 @@ struct BackupResult {
 
 /// Reads `systems` (entries of the scanner's list) on a connected link and saves
 /// them into `folder` with the profile "scanner.pfl", which keeps the scanner's system
-/// quick-key status as "QSL" gives it (all "1" when it does not answer ten blocks). A
-/// step of a session: a read or write that fails shows its message and stops the
-/// session; a cancel ends it.
+/// quick-key status as "QSL" gives it ("QSL" is asked again while its reply is not ten
+/// blocks; a status never read makes no backup). A step of a session: a read or write
+/// that fails shows its message and stops the session; a cancel ends it.
 BackupResult back_up_systems(
     Link& link, const std::vector<ScannerSystem>& systems, const std::filesystem::path& folder);
 

@@ -44,6 +44,54 @@ std::string range_name(int row)
     return "Custom search " + range_number(row);
 }
 
+// A reply that came whole but whose values the scanner never gives (line noise) is not
+// read: the setting keeps the value shown and is named in the message.
+
+bool is_flag(std::string_view v)
+{
+    return v == "0" || v == "1";
+}
+
+/// `count` or more characters, each "0" or "1".
+bool is_flags(std::string_view v, std::size_t count)
+{
+    return v.size() >= count && std::all_of(v.begin(), v.end(), [](char c) { return c == '0' || c == '1'; });
+}
+
+bool is_number(std::string_view v)
+{
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// A model or firmware text: printable, and never a character that stands for one the
+/// line could not carry.
+bool is_identity_text(std::string_view v)
+{
+    return !v.empty()
+        && std::all_of(v.begin(), v.end(), [](char c) { return c >= ' ' && c <= '~' && c != '?'; });
+}
+
+bool search_settings_reply_valid(std::string_view reply)
+{
+    const auto f = reply_fields(reply);
+    return f.size() == 10 && is_flag(f[3]) && is_number(f[4]) && is_flag(f[5]) && is_flag(f[6])
+        && is_flag(f[7]) && is_flag(f[8]) && is_number(f[9]);
+}
+
+bool close_call_reply_valid(const Reply& reply)
+{
+    const std::string mode = reply.field(1);
+    return !mode.empty() && mode[0] >= '0' && mode[0] <= '9' && is_flag(reply.field(2))
+        && is_flags(reply.field(4), static_cast<std::size_t>(kVisibleBands));
+}
+
+bool range_reply_valid(const Reply& reply)
+{
+    const auto f = reply_fields(reply.text);
+    return f.size() == 9 && f[2].size() == 8 && is_number(f[2]) && f[3].size() == 8 && is_number(f[3])
+        && is_flag(f[6]) && is_number(f[7]) && is_flag(f[8].substr(0, 1));
+}
+
 /// One exchange's commands, each reply examined.
 class SettingsExchange {
 public:
@@ -121,16 +169,9 @@ ScannerSettingsResult exchange(
             steps(ex, result);
             ex.report();
         });
-        if (result.end == SessionEnd::Cancelled) {
-            // Cancelled: the scanner still leaves program mode, on a link the cancel
-            // does not end.
-            Link closing(port, link.clock(), link.timing());
-            run_session(closing, [&] { closing.leave_program_mode(closing.timing().settings_program_step); });
-            port.close();
-        } else {
-            disconnect_direct(port, link);
-        }
     }
+    // Cancelled too, or a connect that went no further: the scanner leaves program mode.
+    disconnect_direct(port, link);
     link.progress(100, 100, "");
     for (std::size_t i = first_message; i < link.messages().size(); ++i)
         result.message += (result.message.empty() ? "" : "\n") + link.messages()[i];
@@ -209,53 +250,65 @@ ScannerSettingsResult read_scanner_settings(
     return exchange(port, serial, link, false, [&](SettingsExchange& ex, ScannerSettingsResult& result) {
         ScannerConfig c = base;
         const Link::Ms wait = link.timing().settings_reply;
+        // Each reply is taken only when it reads as the scanner gives it; otherwise `ok`
+        // names the setting as not read.
+        auto ok = [&](bool valid, const std::string& name) {
+            if (!valid)
+                ex.broken(name);
+            return valid;
+        };
         if (auto r = ex.ask("CSG", "Search ranges enabled", wait)) {
             const std::string value = r->value();
-            if (value.size() >= static_cast<std::size_t>(kSearchRanges))
+            if (ok(is_flags(value, static_cast<std::size_t>(kSearchRanges)), "Search ranges enabled"))
                 for (std::size_t i = 0; i < static_cast<std::size_t>(kSearchRanges); ++i)
                     c.ranges[i].enabled = value[i] == '0';
-            else
-                ex.broken("Search ranges enabled");
         }
         link.progress(10, 100, "CSG");
         if (auto r = ex.ask("SCO", "Search settings", wait))
-            apply_search_settings_reply(c, r->text);
+            if (ok(search_settings_reply_valid(r->text), "Search settings"))
+                apply_search_settings_reply(c, r->text);
         link.progress(15, 100, "SCO");
         if (auto r = ex.ask("MDL", "Model", wait))
-            result.model = r->value();
+            if (ok(is_identity_text(r->value()), "Model"))
+                result.model = r->value();
         if (auto r = ex.ask("VER", "Firmware", wait))
-            result.firmware = r->value();
-        if (auto r = ex.ask("BLT", "Backlight", wait))
-            if (auto pos = backlights().position(r->field(1).substr(0, 2)))
+            if (ok(is_identity_text(r->value()), "Firmware"))
+                result.firmware = r->value();
+        if (auto r = ex.ask("BLT", "Backlight", wait)) {
+            const auto pos = backlights().position(r->field(1).substr(0, 2));
+            if (ok(pos.has_value(), "Backlight"))
                 c.backlight = *pos;
+        }
         if (auto r = ex.ask("BSV", "Battery saver", wait)) {
             const std::string v = r->field(1).substr(0, 1);
-            if (v == "0" || v == "1")
+            if (ok(is_flag(v), "Battery saver"))
                 c.battery_saver = v == "1";
         }
         if (auto r = ex.ask("KBP", "Key beep", wait)) {
             const std::string v = r->field(1).substr(0, 1);
-            if (v == "0" || v == "1")
+            if (ok(is_flag(v), "Key beep"))
                 c.key_beep = v == "1";
         }
         link.progress(20, 100, "KBP");
-        if (auto r = ex.ask("PRI", "Priority mode", wait))
-            if (auto pos = priority_modes().position(r->field(1)))
+        if (auto r = ex.ask("PRI", "Priority mode", wait)) {
+            const auto pos = priority_modes().position(r->field(1));
+            if (ok(pos.has_value(), "Priority mode"))
                 c.priority = *pos;
+        }
         if (auto r = ex.ask("OMS", "Opening message", wait)) {
-            c.opening_message[0] = r->field(1);
-            c.opening_message[1] = r->field(2);
+            if (ok(reply_fields(r->text).size() == 3, "Opening message")) {
+                c.opening_message[0] = r->field(1);
+                c.opening_message[1] = r->field(2);
+            }
         }
         if (auto r = ex.ask("CLC", "Close Call", wait))
-            apply_close_call_reply(c, *r);
+            if (ok(close_call_reply_valid(*r), "Close Call"))
+                apply_close_call_reply(c, *r);
         for (int row = 1; row <= kSearchRanges; ++row) {
             link.progress(56 + 4 * row, 100, "CSP," + range_number(row));
-            if (auto r = ex.ask("CSP," + range_number(row), range_name(row), wait)) {
-                if (reply_fields(r->text).size() == 9)
+            if (auto r = ex.ask("CSP," + range_number(row), range_name(row), wait))
+                if (ok(range_reply_valid(*r), range_name(row)))
                     apply_range_reply(c.ranges[static_cast<std::size_t>(row - 1)], *r);
-                else
-                    ex.broken(range_name(row));
-            }
         }
         result.config = c;
     });

@@ -381,7 +381,7 @@ TEST_F(ScannerRead, ALateReplyIsNeverTakenForTheNextQuerysAnswer)
     }
 }
 
-TEST_F(ScannerRead, CancelKeepsTheSystemsReadWhole)
+TEST_F(ScannerRead, CancelKeepsTheSystemsReadWholeBesideTheOpenOnes)
 {
     sim.connect();
     sim.rig.observer.on_progress = [&](int done, int) {
@@ -395,9 +395,11 @@ TEST_F(ScannerRead, CancelKeepsTheSystemsReadWhole)
     EXPECT_EQ(result.left_out,
         std::vector<std::string> { "System \"Daytona\" was not read to its end and was left out." });
 
+    // A read that broke off replaces nothing: the system read whole goes beside the open one.
     apply_read_result(ws, result, ReadMode::ReplaceAll);
-    EXPECT_EQ(ws.tree().systems_in_tree_order(), std::vector<int> { 1 });
-    EXPECT_EQ(ws.system(1).name(), "Police");
+    EXPECT_EQ(ws.tree().systems_in_tree_order(), (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(ws.system(1).name(), "New System 1");
+    EXPECT_EQ(ws.system(2).name(), "Police");
 }
 
 } // namespace

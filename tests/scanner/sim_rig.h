@@ -19,10 +19,17 @@ namespace kyn::test {
 struct RecordingObserver : scanner::LinkObserver {
     std::vector<std::string> statuses;
     std::function<void(int, int)> on_progress;
+    /// Sees every log line: each command as it is written, each reply ("  " first).
+    std::function<void(const std::string&)> on_log;
     void progress(int done, int total, const std::string&) override
     {
         if (on_progress)
             on_progress(done, total);
+    }
+    void log(const std::string& line) override
+    {
+        if (on_log)
+            on_log(line);
     }
     void status(const std::string& text) override { statuses.push_back(text); }
 };
