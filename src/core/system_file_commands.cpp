@@ -57,10 +57,14 @@ void append_lines(const fs::path& file, const std::vector<std::string>& lines)
     out << join_crlf(lines);
 }
 
-void make_folder(const fs::path& folder)
+/// Makes `folder`; "" when it is there, else the folder and why not.
+std::string make_folder(const fs::path& folder)
 {
     std::error_code ec;
     fs::create_directories(folder, ec);
+    if (!ec || fs::is_directory(folder))
+        return {};
+    return folder.string() + ": " + ec.message();
 }
 
 } // namespace
@@ -398,7 +402,7 @@ QuickSaveReport SystemFileCommands::quick_save(bool backup_mode)
     store_before_save();
     if (backup_mode) {
         report.backup_folder = backup_folder();
-        make_folder(report.backup_folder);
+        report.failure = make_folder(report.backup_folder);
     }
     std::vector<std::string> used;
     bool stopped = false;
@@ -440,6 +444,8 @@ QuickSaveReport SystemFileCommands::quick_save(bool backup_mode)
             continue;
         }
         report.not_saved.push_back(name);
+        if (report.failure.empty())
+            report.failure = name + ": " + result.message;
         if (!backup_mode) {
             report_failure(name, n, result);
             stopped = true;
@@ -454,7 +460,7 @@ BackupRun SystemFileCommands::timed_backup(bool scanner_session_running)
 {
     if (scanner_session_running)
         return BackupRun::Skipped;
-    quick_save(true);
+    m_last_backup = quick_save(true);
     return BackupRun::Done;
 }
 
@@ -478,6 +484,8 @@ void SystemFileCommands::report_failure(const std::string& path, int n, const Wr
         text += " Selected Path/Folder does not exist.";
     else if (result.error == WriteError::BadName)
         text += " Bad Filename/number.";
+    else if (!result.message.empty())
+        text += " " + result.message; // the system's reason: a full disk, a read-only folder
     text += "\n";
     if (copied)
         text += "A backup file was saved as " + copy.string() + " .";

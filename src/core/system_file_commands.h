@@ -72,6 +72,9 @@ struct QuickSaveReport {
     std::vector<std::string> saved; ///< files written, in tree order
     std::vector<std::string> not_saved; ///< files of systems left unsaved (the failing one first)
     std::filesystem::path backup_folder; ///< the backup set's folder (backup mode)
+    /// The first file or folder that could not be written and why ("" when none): what
+    /// the silent backup mode leaves for the status line.
+    std::string failure;
     bool ok() const { return not_saved.empty(); }
 };
 
@@ -129,6 +132,8 @@ public:
     /// runs (the session may be reading into an index whose work file the save would
     /// write). A caller that gets Skipped keeps the backup due and tries again later.
     BackupRun timed_backup(bool scanner_session_running);
+    /// What the last timed backup that ran did.
+    const QuickSaveReport& last_backup() const { return m_last_backup; }
 
     /// The backup set folder of this moment: backup / "D" day "_T" time, cleaned
     /// (the 11th at 17:20:05 gives D11_T17_20_05).
@@ -149,6 +154,7 @@ private:
     Prompter& m_prompter;
     const Clock& m_clock;
     ForeignSystemReader m_uasd_reader;
+    QuickSaveReport m_last_backup;
 };
 
 } // namespace kyn
