@@ -878,8 +878,14 @@ void MainWindow::set_status_message(const QString& text)
 
 void MainWindow::backup_tick()
 {
-    if (m_ticker.tick(m_scanner_session))
-        m_files->timed_backup(m_scanner_session);
+    if (!m_ticker.tick(m_scanner_session))
+        return;
+    // The timed backup shows no message box; one that could not be written says where
+    // and why in the status line.
+    if (m_files->timed_backup(m_scanner_session) == BackupRun::Done
+        && !m_files->last_backup().failure.empty())
+        set_status_message(
+            QStringLiteral("Timed backup not saved: ") + path_to_qstring(m_files->last_backup().failure));
 }
 
 void MainWindow::fetch_status_page()

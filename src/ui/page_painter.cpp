@@ -152,8 +152,12 @@ PaintOutcome write_pdf(const PrintDocument& document, const QString& path)
 {
     const int first_group = document.pages.empty() ? 0 : document.pages.front().group;
     QSaveFile file(path);
+    // The reason names the file: a full disk or a read-only folder is the file's, not the printer's.
+    const auto failed = [&] {
+        return PaintOutcome { false, first_group, path + QStringLiteral(": ") + file.errorString() };
+    };
     if (!file.open(QIODevice::WriteOnly))
-        return { false, first_group, file.errorString() };
+        return failed();
     {
         QPdfWriter writer(&file);
         writer.setTitle(text_of(document.title));
@@ -167,8 +171,15 @@ PaintOutcome write_pdf(const PrintDocument& document, const QString& path)
             return painted;
         }
     }
+    // The last bytes go out before the commit: QSaveFile's own flush in commit() does not
+    // fail on a full disk, and an empty file would replace the old one.
+    if (!file.flush()) {
+        const PaintOutcome outcome = failed();
+        file.cancelWriting();
+        return outcome;
+    }
     if (!file.commit())
-        return { false, first_group, file.errorString() };
+        return failed();
     return {};
 }
 
