@@ -20,6 +20,11 @@ struct FleetCase {
     Blocks committed;
 };
 
+void PrintTo(const FleetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FleetBlockRules : public ::testing::TestWithParam<FleetCase> { };
 
 TEST_P(FleetBlockRules, CommitTidiesTheBlocks)
@@ -47,6 +52,12 @@ struct BaseCase {
     std::array<std::string, 3> typed;
     std::array<std::string, 3> committed;
 };
+
+void PrintTo(const BaseCase& c, std::ostream* os)
+{
+    *os << "type " << c.type << ", typed \"" << c.typed[0] << "\" \"" << c.typed[1] << "\" \"" << c.typed[2]
+        << "\"";
+}
 
 class BaseConfigRules : public ::testing::TestWithParam<BaseCase> { };
 

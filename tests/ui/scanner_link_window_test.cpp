@@ -239,6 +239,11 @@ struct ClearCase {
     bool window_closes;
 };
 
+void PrintTo(const ClearCase& c, std::ostream* os)
+{
+    *os << (c.answer == Prompter::Answer::Yes ? "Yes" : "No");
+}
+
 class GuiScannerClear : public GuiScannerLink, public ::testing::WithParamInterface<ClearCase> { };
 
 TEST_P(GuiScannerClear, ClearAllSystemsFirstAsksBeforeAnythingIsErased)
@@ -309,6 +314,11 @@ struct PortCase {
     bool hold_port; ///< the test holds the port: it is busy
     bool serve;
 };
+
+void PrintTo(const PortCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GuiScannerPort : public GuiScannerLink, public ::testing::WithParamInterface<PortCase> { };
 
