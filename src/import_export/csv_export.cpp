@@ -8,10 +8,10 @@
 
 namespace kyn {
 
-std::vector<int> csv_export_groups(const EditorGrids& grids, bool all_groups)
+std::vector<int> csv_export_groups(const EditorGrids& grids, int active_group, bool all_groups)
 {
     if (!all_groups)
-        return { grids.current_group() };
+        return { active_group };
     std::vector<int> groups;
     for (int g = 1; g <= kEditorGroups; ++g)
         if (grids.tab_visible(g))
@@ -64,14 +64,15 @@ std::filesystem::path with_export_extension(const std::filesystem::path& chosen)
     return out;
 }
 
-CsvExportOutcome run_csv_export(
-    Prompter& prompter, const EditorGrids& grids, bool all_groups, const std::string& folder)
+CsvExportOutcome run_csv_export(Prompter& prompter, const EditorGrids& grids, int active_group,
+    bool all_groups, const std::string& folder)
 {
     const auto chosen = prompter.save_file("Export To Csv:", folder, kCsvExportFilter);
     if (!chosen || chosen->empty())
         return CsvExportOutcome::Cancelled;
     const auto path = with_export_extension(*chosen);
-    const auto lines = csv_export_lines(grids, csv_export_groups(grids, all_groups), edition::model_name);
+    const auto lines
+        = csv_export_lines(grids, csv_export_groups(grids, active_group, all_groups), edition::model_name);
     const WriteResult written = write_file_atomic(path, join_crlf(lines));
     if (!written) {
         prompter.message(std::string(kCsvExportNoAccess) + "\n\n" + path.string() + ": " + written.message,

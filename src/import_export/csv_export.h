@@ -15,9 +15,9 @@ namespace kyn {
 inline constexpr const char* kCsvExportFilter = "Comma Separated Files (*.csv)|*.csv";
 inline constexpr const char* kCsvExportNoAccess = "No access to file or file used by other software";
 
-/// The groups to export: the editor's current group, or every group 1..99 whose tab is
-/// in use, in group order.
-std::vector<int> csv_export_groups(const EditorGrids& grids, bool all_groups);
+/// The groups to export: the active group (the one the editor shows), or every group 1..99
+/// whose tab is in use, in group order.
+std::vector<int> csv_export_groups(const EditorGrids& grids, int active_group, bool all_groups);
 
 /// The export file's lines (without line ends). A used row is its number, then grid
 /// columns 1..11 (conventional, race) or 1..5 (trunked), each in double quotes; an empty
@@ -34,7 +34,7 @@ std::filesystem::path with_export_extension(const std::filesystem::path& chosen)
 enum class CsvExportOutcome { Written, Cancelled, Failed };
 
 /// "Ok": asks for the file name, then writes the export, replacing an existing file.
-CsvExportOutcome run_csv_export(
-    Prompter& prompter, const EditorGrids& grids, bool all_groups, const std::string& folder);
+CsvExportOutcome run_csv_export(Prompter& prompter, const EditorGrids& grids, int active_group,
+    bool all_groups, const std::string& folder);
 
 } // namespace kyn

@@ -13,6 +13,7 @@
 
 #include "ui/about_box.h"
 #include "ui/config_editor_window.h"
+#include "ui/csv_mapper_window.h"
 #include "ui/editor_edit_strip.h"
 #include "ui/fcc_lookup_window.h"
 #include "ui/lockout_window.h"
@@ -341,7 +342,8 @@ void MainWindow::build_menus()
         &QAction::triggered, this, &MainWindow::close_all_systems);
     file->addSeparator();
     QMenu* import = file->addMenu(QStringLiteral("&Import"));
-    add_action(import, QStringLiteral("CSV Files"), "actionImportCsv", false);
+    connect(add_action(import, QStringLiteral("CSV Files"), "actionImportCsv"), &QAction::triggered, this,
+        [this] { CsvMapperWindow::open_for(this, m_settings, m_prompter, m_folders.user_data.string()); });
     connect(add_action(import, QStringLiteral("MEM batch import"), "actionMemBatchImport"),
         &QAction::triggered, this, [this] { run_file_command([this] { m_files->mem_batch_import(); }); });
     connect(add_action(file, QStringLiteral("Profile Creator"), "actionProfileCreator"), &QAction::triggered,

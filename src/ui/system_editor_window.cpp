@@ -6,6 +6,7 @@
 #include "editor/column_layout.h"
 #include "editor/group_header.h"
 
+#include "ui/csv_export_window.h"
 #include "ui/editor_cell_delegate.h"
 #include "ui/editor_commands.h"
 #include "ui/editor_edit_strip.h"
@@ -321,7 +322,14 @@ void SystemEditorWindow::build_menus()
     mirror(import, tr("MEM batch import"), "editorMemBatchImport", "actionMemBatchImport");
     connect(add(import, tr("Radio Programmer CSV..."), "editorImportRadioCsv"), &QAction::triggered, this,
         &SystemEditorWindow::import_radio_programmer_csv);
-    add(file, tr("&Export CSV Data"), "editorExportCsv", false);
+    connect(add(file, tr("&Export CSV Data"), "editorExportCsv"), &QAction::triggered, this, [this] {
+        if (!SystemTables::valid_index(m_ws.loaded()) || m_ws.loaded() != m_system || current_group() < 1)
+            return;
+        // What is being typed belongs in the file, checked as a switch of group would check it.
+        check_shown_group();
+        CsvExportWindow window(m_ws.grids(), current_group(), m_prompter, m_ws.folders().user_data.string(), this);
+        window.exec();
+    });
     QMenu* export_to = file->addMenu(tr("Export"));
     connect(add(export_to, tr("Radio Programmer CSV..."), "editorExportRadioCsv"), &QAction::triggered, this,
         &SystemEditorWindow::export_radio_programmer_csv);

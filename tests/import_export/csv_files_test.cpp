@@ -194,8 +194,8 @@ TEST(CsvExport, ActiveGroupWritesEveryChannelSlotUsedOrNot)
     group.set_cell(2, 1, "155.2000");
     group.set_cell(3, 1, "156.3000");
     group.set_cell(5, 2, "a name without a frequency");
-    grids.set_current_group(2);
-    const auto lines = csv_export_lines(grids, csv_export_groups(grids, false), "USC230E");
+    EXPECT_EQ(csv_export_groups(grids, 2, false), (std::vector<int> { 2 }));
+    const auto lines = csv_export_lines(grids, { 2 }, "USC230E");
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "Merin,Export Data USC230E");
     EXPECT_EQ(lines[1], "#,Frequency,Name,L/O,SubTone,SubTone L/O,ATT,Alert,Step,Mode,Pri");
@@ -212,8 +212,8 @@ TEST(CsvExport, AllGroupsAndTrunkedLayout)
     EditorGrids grids = conventional_grids();
     grids.group(1).set_cell(1, 1, "154.1000");
     grids.group(3).set_cell(10, 1, "155.2000");
-    const auto all = csv_export_lines(grids, csv_export_groups(grids, true), "USC230E");
-    EXPECT_EQ(csv_export_groups(grids, true), (std::vector<int> { 1, 2, 3 }));
+    const auto all = csv_export_lines(grids, csv_export_groups(grids, 1, true), "USC230E");
+    EXPECT_EQ(csv_export_groups(grids, 1, true), (std::vector<int> { 1, 2, 3 }));
     ASSERT_EQ(all.size(), 32u);
     EXPECT_EQ(all[2].substr(0, 2), "1,");
     EXPECT_EQ(all[31].substr(0, 3), "10,");
@@ -233,12 +233,11 @@ TEST(CsvExport, OkNamesTheFileAndAFailedWriteKeepsTheWindowOpen)
 {
     test::TempDir dir;
     EditorGrids grids = conventional_grids();
-    grids.set_current_group(1);
 
     ScriptedPrompter prompter;
     prompter.save_file_answer((dir / "list").string()).save_file_answer((dir / "list.csv").string());
-    EXPECT_EQ(run_csv_export(prompter, grids, false, dir.path().string()), CsvExportOutcome::Written);
-    EXPECT_EQ(run_csv_export(prompter, grids, false, dir.path().string()), CsvExportOutcome::Written);
+    EXPECT_EQ(run_csv_export(prompter, grids, 1, false, dir.path().string()), CsvExportOutcome::Written);
+    EXPECT_EQ(run_csv_export(prompter, grids, 1, false, dir.path().string()), CsvExportOutcome::Written);
     EXPECT_EQ(prompter.prompts().front().filter, "Comma Separated Files (*.csv)|*.csv");
     const auto written = read_file(dir / "list.CSV");
     ASSERT_TRUE(written);
@@ -247,14 +246,14 @@ TEST(CsvExport, OkNamesTheFileAndAFailedWriteKeepsTheWindowOpen)
 
     ScriptedPrompter cancel;
     cancel.save_file_answer(std::nullopt);
-    EXPECT_EQ(run_csv_export(cancel, grids, false, dir.path().string()), CsvExportOutcome::Cancelled);
+    EXPECT_EQ(run_csv_export(cancel, grids, 1, false, dir.path().string()), CsvExportOutcome::Cancelled);
     EXPECT_TRUE(cancel.messages().empty());
 
     // Before, the export went on past this message and closed as if done.
     ScriptedPrompter failing;
     const fs::path nowhere = dir / "gone" / "list.csv";
     failing.save_file_answer(nowhere.string());
-    EXPECT_EQ(run_csv_export(failing, grids, false, dir.path().string()), CsvExportOutcome::Failed);
+    EXPECT_EQ(run_csv_export(failing, grids, 1, false, dir.path().string()), CsvExportOutcome::Failed);
     EXPECT_EQ(failing.messages(),
         (Lines { "No access to file or file used by other software\n\n" + nowhere.string()
             + ": folder does not exist" }));
