@@ -36,11 +36,17 @@ void SystemEditorWindow::check_table_bandplan(bool all)
     const int shown = current_group();
     if (m_ws.grids().kind() != SystemKind::Conventional || shown < 1)
         return;
-    const int first = all ? 1 : shown;
-    const int last = all ? kLimits.groups : shown;
-    for (int g = first; g <= last; ++g)
-        kyn::check_table_bandplan(m_entry.band_plan(), m_ws.grids(), g);
-    after_edit();
+    std::vector<int> groups;
+    for (int g = all ? 1 : shown; g <= (all ? kLimits.groups : shown); ++g)
+        groups.push_back(g);
+    // One undo step over every group it may change.
+    m_commands->run_step(
+        "Check Table using Bandplan",
+        [&] {
+            for (int g : groups)
+                kyn::check_table_bandplan(m_entry.band_plan(), m_ws.grids(), g);
+        },
+        groups);
 }
 
 bool SystemEditorWindow::open_group_setup()
@@ -50,18 +56,17 @@ bool SystemEditorWindow::open_group_setup()
     const int n = m_ws.loaded();
     if (!SystemTables::valid_index(n) || n != m_ws.current() || m_ws.grids().kind() == SystemKind::Race)
         return false;
-    // One undo step: the cells and the group-table fields of every group it may change.
-    std::vector<int> groups;
-    for (int g = 1; g <= kLimits.groups; ++g)
-        groups.push_back(g);
-    bool accepted = false;
-    m_commands->run_step(
-        "Group Setup",
-        [&] {
-            GroupSetupWindow window(m_ws, n, m_prompter, this);
-            accepted = window.exec() == QDialog::Accepted;
-        },
-        groups, groups);
+    // One undo step of system n, also when this page does not show it (the tree's "Edit
+    // Groups" while the settings editor is in front): the cells and group-table fields of
+    // every group the window may change.
+    StepRecorder recorder(m_ws.grids(), m_ws.system(n));
+    for (int g = 1; g <= kLimits.groups; ++g) {
+        recorder.watch_group(g);
+        recorder.watch_fields(g);
+    }
+    GroupSetupWindow window(m_ws, n, m_prompter, this);
+    const bool accepted = window.exec() == QDialog::Accepted;
+    m_commands->record_step(n, recorder.finish("Group Setup", m_ws.grids(), m_ws.system(n)));
     if (!accepted)
         return false;
     refresh();

@@ -167,6 +167,22 @@ TEST_F(GuiBandPlanInEditor, ATypedFrequencyTakesTheRulesModeAndANewLineTheDefaul
     editor().menu_bar()->findChild<QAction*>(QStringLiteral("editorBandplanGroup"))->trigger();
     EXPECT_EQ(g.cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode)), "AM")
         << "Check Table using Bandplan";
+
+    // Each check is one undo step, over every group it changed.
+    QAction* undo = editor().menu_bar()->findChild<QAction*>(QStringLiteral("editorUndo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), "Undo Check Table using Bandplan");
+    undo->trigger();
+    EXPECT_EQ(g.cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode)), "FM");
+    GroupGrid& second = m_window->workspace().grids().group(2);
+    second.set_cell(1, column_of(SystemKind::Conventional, ColumnKind::Frequency), "151.0000");
+    second.set_cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode), "FM");
+    editor().menu_bar()->findChild<QAction*>(QStringLiteral("editorBandplanAll"))->trigger();
+    EXPECT_EQ(g.cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode)), "AM");
+    EXPECT_EQ(second.cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode)), "AM");
+    undo->trigger();
+    EXPECT_EQ(g.cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode)), "FM");
+    EXPECT_EQ(second.cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode)), "FM");
 }
 
 } // namespace

@@ -101,5 +101,42 @@ TEST_F(GuiGroupSetup, OkAsksBeforeHidingAGroupWithChannelsAndStoresTheRest)
     EXPECT_TRUE(ws.grids().tab_visible(3));
 }
 
+TEST_F(GuiGroupSetup, FromTheTreeWhileTheSettingsEditorIsInFrontItIsAStepOfThatSystem)
+{
+    // A new system is current with the settings editor in front; the system editor still
+    // shows system 1.
+    m_window->findChild<QAction*>(QStringLiteral("actionNewConvSystem"))->trigger();
+    Workspace& ws = m_window->workspace();
+    const int n = ws.current();
+    ASSERT_NE(n, 1);
+    ASSERT_EQ(m_window->system_editor()->shown_system(), 1);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<GroupSetupWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        seen = true;
+        QLineEdit* name = child<QLineEdit>(*w, "name1");
+        name->selectAll();
+        QTest::keyClicks(name, "Harbour");
+        QTest::mouseClick(child<QPushButton>(*w, "okButton"), Qt::LeftButton);
+    });
+    m_window->findChild<QAction*>(QStringLiteral("actionEditGroups"))->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(ws.system(n).groups[1][group_field::name], "Harbour");
+
+    SystemTreeWidget* tree = m_window->tree();
+    QTreeWidgetItem* item = tree->item_for_key(QString::fromStdString(group_key(n, 1)));
+    ASSERT_NE(item, nullptr);
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    ASSERT_EQ(m_window->system_editor()->shown_system(), n);
+    QAction* undo = m_window->system_editor()->menu_bar()->findChild<QAction*>(QStringLiteral("editorUndo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), "Undo Group Setup");
+    undo->trigger();
+    EXPECT_EQ(ws.system(n).groups[1][group_field::name], "Group1");
+    EXPECT_EQ(ws.tree().find(n)->find_group(1)->text, "Group1");
+}
+
 } // namespace
 } // namespace kyn::ui
