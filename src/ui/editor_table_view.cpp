@@ -28,10 +28,21 @@ void EditorTableView::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void EditorTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A plain click on a selected cell narrows the selection to that cell when the button
+    // comes up; when the click is the first of a double click, the double click still acts
+    // on the lines that were selected (several lines sort).
+    m_before_release = selectionModel() ? selectionModel()->selection() : QItemSelection {};
+    QTableView::mouseReleaseEvent(event);
+}
+
 void EditorTableView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && event->button() == Qt::LeftButton && double_click_handler) {
+        if (m_before_release.contains(index) && selectionModel()->selection() != m_before_release)
+            selectionModel()->select(m_before_release, QItemSelectionModel::ClearAndSelect);
         double_click_handler(index);
         return;
     }

@@ -2,6 +2,7 @@
 // The table of the system editor. Keys and double clicks go to the window first, which
 // passes them to the channel entry rules; what the window leaves goes to the table's own
 // handling (moving the cursor, selecting).
+#include <QItemSelection>
 #include <QTableView>
 
 #include <functional>
@@ -19,7 +20,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    /// The selection as it was when a mouse button last came up.
+    QItemSelection m_before_release;
 };
 
 } // namespace kyn::ui

@@ -177,6 +177,27 @@ TEST_F(GuiEditing, ClipboardKeysAndTheTablesMenu)
     EXPECT_EQ(undo_text(), "Undo Clear Lines");
 }
 
+TEST_F(GuiEditing, ADoubleClickOnSeveralSelectedLinesSortsThemUpThenDown)
+{
+    start();
+    click_node(group_key(1, 1));
+    const char* lines[] = { "460.0250", "151.8125", "155.1000" };
+    for (int row = 1; row <= 3; ++row)
+        grid(1).set_cell(row, 1, lines[row - 1]);
+    model()->cells_changed();
+    // The mouse's own way: the first click of the double click lands on a selected cell,
+    // and its release would leave that cell the only one selected.
+    select(0, kFreq, 2, kFreq);
+    const QPoint on = view()->visualRect(model()->index(1, kFreq)).center();
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, on);
+    EXPECT_EQ(column(1, 1).front(), "151.8125");
+    EXPECT_EQ(grid(1).cell(3, 1), "460.0250");
+    EXPECT_EQ(undo_text(), "Undo Sort");
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, on);
+    EXPECT_EQ(grid(1).cell(1, 1), "460.0250") << "the next double click sorts down";
+    EXPECT_EQ(grid(1).cell(3, 1), "151.8125");
+}
+
 TEST_F(GuiEditing, UndoGoesBackToTheFileAsOpenedAndRedoToTheLastState)
 {
     start();
