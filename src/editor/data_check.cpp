@@ -156,6 +156,29 @@ std::vector<CellChange> check_memtab(GroupGrid& grid, SystemKind kind, int syste
     return changes;
 }
 
+std::vector<std::vector<std::string>> checked_records(
+    std::vector<std::vector<std::string>> records, SystemKind kind, int system_type)
+{
+    const int fields = record_fields(kind);
+    GroupGrid grid(static_cast<int>(records.size()), fields + 1);
+    for (int row = 1; row <= grid.slots(); ++row) {
+        const auto& values = records[static_cast<std::size_t>(row - 1)];
+        for (int column = 1; column <= fields && column <= static_cast<int>(values.size()); ++column)
+            grid.set_cell(row, column, values[static_cast<std::size_t>(column - 1)]);
+    }
+    check_memtab(grid, kind, system_type, 0);
+    const int name = column_of(kind, ColumnKind::Name);
+    for (int row = 1; row <= grid.slots(); ++row) {
+        auto& values = records[static_cast<std::size_t>(row - 1)];
+        const bool cleared = grid.cell(row, 1).empty();
+        values.resize(static_cast<std::size_t>(fields));
+        for (int column = 1; column <= fields; ++column)
+            if (kind != SystemKind::Race || column != name || cleared)
+                values[static_cast<std::size_t>(column - 1)] = grid.cell(row, column);
+    }
+    return records;
+}
+
 std::vector<CellChange> check_groups_in_use(EditorGrids& grids, int system_type)
 {
     std::vector<CellChange> changes;

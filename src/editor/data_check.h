@@ -30,6 +30,14 @@ bool is_kept_alert(std::string_view text);
 /// `system_type` is system parameter 10 (the trunked ID rules depend on it).
 std::vector<CellChange> check_memtab(GroupGrid& grid, SystemKind kind, int system_type, int group);
 
+/// One group's records as a read from the scanner brought them (12 or 7 values each), in
+/// the form the check leaves them ("0151.8125" becomes "151.8125", an empty Alert Level
+/// "Auto"), so that a system just read holds what leaving its groups would leave. A race
+/// line keeps the name the scanner gave it: the check names it after its frequency only
+/// when the user leaves that car.
+std::vector<std::vector<std::string>> checked_records(
+    std::vector<std::vector<std::string>> records, SystemKind kind, int system_type);
+
 /// The check of every group in use (its tab visible) of the grids, in group order.
 std::vector<CellChange> check_groups_in_use(EditorGrids& grids, int system_type);
 

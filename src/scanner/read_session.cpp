@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "core/work_file.h"
 #include "editor/code_tables.h"
+#include "editor/data_check.h"
 #include "scanner/field_conversions.h"
 #include "scanner/record_reply.h"
 #include "settings_editor/quick_keys.h"
@@ -477,7 +478,12 @@ WorkFileWrite store_read_system(Workspace& ws, int n, const ReadSystem& read)
 {
     ws.delete_system(n); // whatever an earlier system left at this index
     fill_system_record(ws.system(n), read);
-    WorkFileWrite write { ws.work_file(n), write_work_file(ws.work_file(n), read_work_file_lines(read)) };
+    // The channels go in as the data check would leave them ("0151.8125" as "151.8125"):
+    // leaving a group of a system just read then changes nothing the user has to save.
+    ReadSystem checked = read;
+    for (ReadGroup& group : checked.groups)
+        group.records = checked_records(std::move(group.records), read.kind(), ws.type_number(n));
+    WorkFileWrite write { ws.work_file(n), write_work_file(ws.work_file(n), read_work_file_lines(checked)) };
     if (!write)
         ws.delete_system(n);
     return write;

@@ -95,6 +95,48 @@ TEST(DataCheck, RaceNameIsTheFrequency)
     EXPECT_EQ(grid.cell(1, 2), "462.5625MHz");
 }
 
+TEST(DataCheck, RecordsReadFromTheScannerComeInTheFormTheCheckLeaves)
+{
+    using Values = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        SystemKind kind;
+        int type;
+        Values read, stored;
+    };
+    const Case cases[] = {
+        { "leading zero, no alert level", SystemKind::Conventional, 0,
+            { "0151.8125", "Chan", "Off", "67.0", "Off", "Off", "3", "", "12.5", "NFM", "PRI", "" },
+            { "151.8125", "Chan", "Off", "67.0", "Off", "Off", "3", "Auto", "12.5", "NFM", "PRI", "" } },
+        { "a step and a mode the scanner left empty", SystemKind::Conventional, 0,
+            { "0460.0250", "Fire Main", "Off", "", "Off", "Off", "Off", "", "", "", "", "" },
+            { "460.0250", "Fire Main", "Off", "", "Off", "Off", "Off", "Auto", "Auto", "Auto", "", "" } },
+        { "a race line keeps the driver's name", SystemKind::Race, 12,
+            { "0454.6250", "Driver 3", "Off", "", "Off", "Off", "Off", "", "12.5", "NFM", "", "" },
+            { "454.6250", "Driver 3", "Off", "", "Off", "Off", "Off", "Auto", "12.5", "NFM", "", "" } },
+        { "a line without a frequency is cleared", SystemKind::Race, 12,
+            { "", "Driver 3", "Off", "", "Off", "Off", "Off", "", "12.5", "NFM", "", "" }, Values(12) },
+        { "a talk group", SystemKind::Trunked, 3, { "16001", "Fire", "Off", "5", "", "", "" },
+            { "16001", "Fire", "Off", "5", "Auto", "", "" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto checked = checked_records({ c.read }, c.kind, c.type);
+        ASSERT_EQ(checked.size(), 1U);
+        EXPECT_EQ(checked[0], c.stored);
+        // What the check does when the group is left changes nothing more (a race line
+        // is then named after its frequency).
+        GroupGrid grid(1, record_fields(c.kind) + 1);
+        for (int col = 1; col <= record_fields(c.kind); ++col)
+            grid.set_cell(1, col, checked[0][static_cast<std::size_t>(col - 1)]);
+        const auto changes = check_memtab(grid, c.kind, c.type, 1);
+        if (c.kind == SystemKind::Race && !c.stored[0].empty())
+            EXPECT_EQ(changes, (std::vector<CellChange> { { 1, 1, 2, "Driver 3", "454.6250MHz" } }));
+        else
+            EXPECT_TRUE(changes.empty());
+    }
+}
+
 TEST(DataCheck, TrunkedIdsByType)
 {
     struct Case {

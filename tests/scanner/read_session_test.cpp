@@ -55,7 +55,7 @@ TEST_F(ScannerRead, ReadAllMakesOpenSystemsWithTablesWorkFilesAndNodes)
     ASSERT_EQ(ws.tree().systems()[0].groups.size(), 2u);
     EXPECT_EQ(ws.tree().systems()[0].groups[1].text, "Tactical");
     EXPECT_EQ(ws.current(), 1);
-    EXPECT_EQ(ws.grids().group(2).cell(1, 1), "0151.8125") << "the first system is loaded into the grids";
+    EXPECT_EQ(ws.grids().group(2).cell(1, 1), "151.8125") << "the first system is loaded into the grids";
 
     struct Params {
         int n;
@@ -80,8 +80,9 @@ TEST_F(ScannerRead, ReadAllMakesOpenSystemsWithTablesWorkFilesAndNodes)
     EXPECT_EQ(ws.system(3).trunk[7], "1");
     EXPECT_EQ(ws.system(3).trunk[10], "000.0");
 
-    const std::vector<std::string> chan { "0151.8125", "Chan", "Off", "67.0", "Off", "Off", "3", "", "12.5",
-        "NFM", "PRI", "" };
+    // In the form the data check leaves.
+    const std::vector<std::string> chan { "151.8125", "Chan", "Off", "67.0", "Off", "Off", "3", "Auto",
+        "12.5", "NFM", "PRI", "" };
     EXPECT_EQ(space.work_lines(1),
         (std::vector<std::string> { counts_line('C', {}, 20, "10"), counts_line('C', { "1", "1" }, 20, "0"),
             record_line("CHN", chan), record_line("CHN", chan) }));

@@ -206,7 +206,7 @@ TEST_F(ScannerSend, AChannelRefusedFiveTimesIsNotAskedASixthTime)
     EXPECT_EQ(count_of(written(), "ACC,"), 6);
     ASSERT_EQ(result.not_sent.size(), 1u);
     EXPECT_EQ(
-        result.not_sent[0].text(), "System \"Police\", group 1 \"Dispatch\", line 1, 0151.8125: not created");
+        result.not_sent[0].text(), "System \"Police\", group 1 \"Dispatch\", line 1, 151.8125: not created");
     const auto& scanner = target.rig.scanner;
     auto groups = scanner.children(scanner.systems().front());
     EXPECT_TRUE(scanner.children(groups[0]).empty());
@@ -220,7 +220,7 @@ TEST_F(ScannerSend, AChannelRefusedFiveTimesIsNotAskedASixthTime)
     EXPECT_EQ(result.end, SessionEnd::Done);
     ASSERT_EQ(result.not_sent.size(), 1u);
     EXPECT_EQ(result.not_sent[0].text(),
-        "System \"Police\", group 1 \"Dispatch\", line 1, 0151.8125: not created (no usable answer, an empty "
+        "System \"Police\", group 1 \"Dispatch\", line 1, 151.8125: not created (no usable answer, an empty "
         "record may be left in the scanner)");
 }
 
@@ -259,7 +259,7 @@ TEST_F(ScannerSend, EveryWriteReplyIsExamined)
         { "GIN", 1, 2, "System \"Police\", group 1 \"Dispatch\": group settings refused",
             kGroupNotInProgramMode },
         { "CIN", 1, 2,
-            "System \"Police\", group 1 \"Dispatch\", line 1, 0151.8125: refused, left empty in the scanner",
+            "System \"Police\", group 1 \"Dispatch\", line 1, 151.8125: refused, left empty in the scanner",
             kSystemNotInProgramMode },
         { "TIN", 3, 1, "System \"City\", group 1 \"\", line 1, 16001: refused, left empty in the scanner",
             kSystemNotInProgramMode },

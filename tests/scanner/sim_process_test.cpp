@@ -163,16 +163,17 @@ TEST_F(SimProcessTest, ReadGivesTheTablesAndWorkFilesOfEveryKindOfSystem)
     EXPECT_EQ(space.work_lines(1),
         (std::vector<std::string> { counts_line('C', {}, 20, "10"), counts_line('C', { "2", "1" }, 20, "0"),
             record_line("CHN",
-                { "0154.3250", "Dispatch 1", "Off", "", "Off", "Off", "Off", "", "7.5", "FM", "", "" }),
-            record_line(
-                "CHN", { "0154.0100", "Tac 2", "On", "67.0", "On", "On", "2", "", "7.5", "NFM", "PRI", "" }),
+                { "154.3250", "Dispatch 1", "Off", "", "Off", "Off", "Off", "Auto", "7.5", "FM", "", "" }),
             record_line("CHN",
-                { "0155.4750", "Interop", "Off", "", "Off", "Off", "Off", "", "Auto", "Auto", "", "" }) }));
+                { "154.0100", "Tac 2", "On", "67.0", "On", "On", "2", "Auto", "7.5", "NFM", "PRI", "" }),
+            record_line("CHN",
+                { "155.4750", "Interop", "Off", "", "Off", "Off", "Off", "Auto", "Auto", "Auto", "",
+                    "" }) }));
     // A car read empty keeps one empty line.
     EXPECT_EQ(space.work_lines(2),
         (std::vector<std::string> { counts_line('R', {}, 99, "10"), counts_line('R', { "1", "1" }, 99, "0"),
-            record_line(
-                "CHN", { "0461.4125", "Gordon", "Off", "", "Off", "Off", "Off", "", "Auto", "NFM", "", "" }),
+            record_line("CHN",
+                { "461.4125", "Gordon", "Off", "", "Off", "Off", "Off", "Auto", "Auto", "NFM", "", "" }),
             record_line("CHN", std::vector<std::string>(12)) }));
     EXPECT_EQ(space.work_lines(3),
         (std::vector<std::string> { counts_line('T', {}, 20, "10"), counts_line('T', { "2", "1" }, 20, "0"),

@@ -203,6 +203,40 @@ TEST_F(GuiScannerLink, AReadThatReplacesTheOpenSystemsOffersAQuickSaveFirst)
     EXPECT_EQ(ws().tree().systems_in_tree_order().size(), 6u);
 }
 
+TEST_F(GuiScannerLink, LeavingTheGroupsOfASystemJustReadChangesNothingToSave)
+{
+    // The scanner's forms: "0151.8125", no alert level; a race line named after its driver.
+    const test::SampleMemory sample = test::fill_sample(sim);
+    sim.write_values(sim.create_member(sim.children(sample.race).front()),
+        { "Driver 3", "04546250", "1250", "NFM", "0", "0", "0", "0", "0", "0" });
+    serve();
+    start_app();
+    QPointer<ScannerLinkWindow> link = open_connected("actionReadData");
+    ASSERT_TRUE(link);
+    link->read_all_choice()->click();
+    link->read_button()->click();
+    ASSERT_TRUE(wait_closed(link));
+    ASSERT_EQ(ws().system(1).name(), "Police");
+
+    // Every group shown and left: the data check runs on each.
+    SystemTreeWidget* tree = window->tree();
+    for (const std::string& key :
+        { group_key(1, 1), group_key(1, 2), group_key(2, 1), system_key(3), group_key(1, 1) }) {
+        QTreeWidgetItem* item = tree->item_for_key(QString::fromStdString(key));
+        ASSERT_NE(item, nullptr) << key;
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        ASSERT_EQ(ws().current(), parse_key(key).system);
+    }
+    EXPECT_EQ(ws().grids().group(1).cell(1, 1), "151.8125");
+    EXPECT_EQ(ws().grids().group(1).cell(1, 8), "Auto");
+    EXPECT_FALSE(ws().has_unsaved_changes(1));
+    EXPECT_FALSE(ws().has_unsaved_changes(3));
+    // The check names a race line after its frequency: that is a change the file would keep.
+    EXPECT_NE(read_file(ws().work_file(2)).value_or("").find("454.6250MHz"), std::string::npos);
+    EXPECT_TRUE(ws().has_unsaved_changes(2));
+}
+
 TEST_F(GuiScannerLink, ASendTheScannerTookInPartSaysWhatItDidNotStore)
 {
     ASSERT_NO_FATAL_FAILURE(read_sample_then_empty_scanner());
