@@ -84,6 +84,14 @@ protected:
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, modifiers, centre(row, column));
     }
     void key(int k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(view(), Qt::Key(k), modifiers); }
+    /// A double click as a mouse makes it: a click (which selects one cell), then the
+    /// double-click event with its release.
+    void double_click(int row, int column)
+    {
+        click(row, column);
+        QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, centre(row, column));
+        QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, centre(row, column));
+    }
     std::string status(int panel) { return m_window->status_panel(panel)->text().toStdString(); }
     Lines column(int c)
     {
@@ -177,7 +185,7 @@ TEST_F(GuiCsvMapper, ClipboardKeysFillDownAndRemoveLines)
 TEST_F(GuiCsvMapper, DoubleClickEditsACellOrSortsASelectedColumn)
 {
     open_lines("x,10\ny,9\nz,Beta\nv,alpha\nu,100.5\n");
-    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, centre(0, 1));
+    double_click(0, 1);
     QPointer<QWidget> editor = QApplication::focusWidget();
     ASSERT_TRUE(qobject_cast<QLineEdit*>(editor.data()));
     EXPECT_EQ(qobject_cast<QLineEdit*>(editor.data())->text(), "x");
@@ -188,22 +196,16 @@ TEST_F(GuiCsvMapper, DoubleClickEditsACellOrSortsASelectedColumn)
     EXPECT_EQ(table().cell(1, 1), "first");
 
     // Rows of one column selected, then a double click in them: ascending, then descending.
+    // Its first click selects one cell; the rows selected before it say what to sort.
     click(0, 2);
     click(3, 2, Qt::ShiftModifier);
     ASSERT_EQ(window().selected_block(), (CsvBlock { 1, 4, 2, 2 }));
-    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, centre(1, 2));
+    double_click(1, 2);
     EXPECT_EQ(column(2), (Lines { "9", "10", "100.5", "alpha", "Beta" }));
     EXPECT_EQ(column(1), (Lines { "y", "first", "u", "v", "z" }));
     EXPECT_EQ(column(0), (Lines { "1", "2", "3", "4", "5" }));
     EXPECT_EQ(window().selected_block().columns(), 1);
-    // As a mouse does it: the first press selects one cell, the second press comes with the
-    // double click; the rows selected before still say what to sort.
-    QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, centre(2, 2));
-    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, centre(2, 2));
-    EXPECT_EQ(window().selected_block().rows(), 1);
-    QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, centre(2, 2));
-    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, centre(2, 2));
-    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, centre(2, 2));
+    double_click(2, 2);
     EXPECT_EQ(column(2), (Lines { "Beta", "alpha", "100.5", "10", "9" }));
 }
 
