@@ -1,18 +1,37 @@
 // What a user waits for when the system editor changes what it shows: switching
-// between two race systems of 99 cars with 200 lines each (the grids written to one work
-// file and the other loaded), and moving from one car to the next (the car left is
-// checked, the next one's header is read). The window's part, swapping the grid behind
-// its table model, is a pointer change and a model reset on top of this.
+// between two race systems of 99 cars with 200 lines each, and moving from one car to the
+// next (the car left is checked, the next one's header is read).
+//
+// A switch hands the grids over through the work files: the car left is checked, the
+// grids are written to the loaded system's work file and the other system's work file is
+// loaded. A system the user did not touch since its file was written is not written again,
+// so the switches are measured both ways: untouched, and after one typed cell (the work
+// file is then written whole). The window's part is measured on top: the system editor,
+// offscreen, swaps the grid behind its table model and repaints.
+#include "core/settings.h"
 #include "core/workspace.h"
 #include "editor/code_tables.h"
 #include "editor/data_check.h"
 #include "editor/group_header.h"
+#include "options/software_options.h"
 
+#include "silent_prompter.h"
 #include "support/temp_dir.h"
+
+#ifdef KYN_BENCH_UI
+#include "ui/editor_table_view.h"
+#include "ui/system_editor_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#endif
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -62,6 +81,13 @@ public:
     int first = 0;
     int second = 0;
 
+    /// What a user types before a switch: a comment in the first line of the shown car.
+    void type_a_cell(bool odd)
+    {
+        auto& grids = m_ws->grids();
+        grids.group(grids.current_group()).set_cell(1, 12, odd ? "pit" : "pit lane");
+    }
+
 private:
     int fill(int n)
     {
@@ -95,20 +121,40 @@ private:
     std::unique_ptr<CheckingHooks> m_hooks;
 };
 
-void BM_SwitchRaceSystems(benchmark::State& state)
+/// Switches back and forth between the two systems, car 1 shown; `typed` types a cell
+/// before every switch, so the work file left must be written.
+void switch_race_systems(benchmark::State& state, bool typed)
 {
     TwoRaceSystems rig;
     auto& ws = rig.ws();
     ws.click(kyn::group_key(rig.first, 1));
     bool to_second = true;
     for (auto _ : state) {
+        if (typed)
+            rig.type_a_cell(to_second);
         const auto result = ws.click(kyn::group_key(to_second ? rig.second : rig.first, 1));
+        if (!result.switched)
+            throw std::runtime_error("the benchmark's click did not switch");
         benchmark::DoNotOptimize(result);
         to_second = !to_second;
     }
     state.counters["lines"] = 99 * 200;
 }
+
+void BM_SwitchRaceSystems(benchmark::State& state)
+{
+    switch_race_systems(state, false);
+}
 BENCHMARK(BM_SwitchRaceSystems)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SwitchRaceSystemsAfterTyping(benchmark::State& state)
+{
+    switch_race_systems(state, true);
+}
+BENCHMARK(BM_SwitchRaceSystemsAfterTyping)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_NextCar(benchmark::State& state)
 {
@@ -127,5 +173,95 @@ void BM_NextCar(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NextCar)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+#ifdef KYN_BENCH_UI
+
+/// One application for the window benchmarks, on the offscreen platform unless another
+/// one is asked for.
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "kyn_bench";
+    static char* argv[] = { name, nullptr };
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+/// Counts the paints of a widget, to show the repaint is real.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(object, event);
+    }
+};
+
+/// The whole switch as the main window runs it after a click on a car of the other system:
+/// the column widths stored, the click (check, work files), the system editor showing the
+/// car (layout, tabs, header, the model swapped to the new grid) and the event loop's
+/// repaint of what changed; "viewport paints" counts the table's paints per switch.
+void BM_SwitchRaceSystemsInTheWindow(benchmark::State& state)
+{
+    application();
+    TwoRaceSystems rig;
+    auto& ws = rig.ws();
+    kyn::MemorySettingsStore settings;
+    const kyn::SoftwareOptions options;
+    kyn::bench::SilentPrompter prompter;
+    kyn::ui::SystemEditorWindow window(ws, settings, options, prompter);
+    ws.set_hooks(&window);
+    window.resize(1280, 800);
+    window.show();
+    PaintCounter counter;
+    window.view()->viewport()->installEventFilter(&counter);
+    ws.click(kyn::group_key(rig.first, 1));
+    window.show_group(1, true);
+    QApplication::processEvents();
+    bool to_second = true;
+    // Where the time goes: the click (check, work files), the window showing the car, the
+    // paint.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration click {}, show {}, paint {};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        rig.type_a_cell(to_second);
+        window.store_column_widths();
+        const auto result = ws.click(kyn::group_key(to_second ? rig.second : rig.first, 1));
+        if (!result.switched)
+            throw std::runtime_error("the benchmark's click did not switch");
+        const auto clicked = Clock::now();
+        window.show_group(result.group, result.switched);
+        const auto shown = Clock::now();
+        // The event loop's turn after the click: the parts the switch changed are painted.
+        QApplication::processEvents();
+        paint += Clock::now() - shown;
+        show += shown - clicked;
+        click += clicked - start;
+        to_second = !to_second;
+    }
+    ws.set_hooks(nullptr);
+    auto per_switch = [&](Clock::duration d) {
+        return benchmark::Counter(
+            std::chrono::duration<double, std::milli>(d).count(), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["click ms"] = per_switch(click);
+    state.counters["show ms"] = per_switch(show);
+    state.counters["paint ms"] = per_switch(paint);
+    state.counters["viewport paints"]
+        = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SwitchRaceSystemsInTheWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+#endif
 
 } // namespace

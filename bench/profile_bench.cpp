@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "core/workspace.h"
 
+#include "silent_prompter.h"
 #include "support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -30,31 +31,6 @@ namespace fs = std::filesystem;
 constexpr int kSystems = 200;
 constexpr int kGroups = 20;
 constexpr int kLines = 200;
-
-/// Answers nothing: nothing in these runs asks or fails.
-class SilentPrompter : public kyn::Prompter {
-public:
-    void message(const std::string& text, const std::string&, Icon) override
-    {
-        throw std::runtime_error("unexpected message: " + text);
-    }
-    Answer question(const std::string& text, const std::string&, Icon, bool) override
-    {
-        throw std::runtime_error("unexpected question: " + text);
-    }
-    std::optional<std::string> open_file(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::string> save_file(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::string> choose_folder(const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-};
 
 /// The work file lines of a conventional system with every group full.
 std::vector<std::string> full_work_lines()
@@ -131,7 +107,7 @@ struct Application {
         ws.folders().create();
     }
     kyn::Workspace ws;
-    SilentPrompter prompter;
+    kyn::bench::SilentPrompter prompter;
     kyn::MemorySettingsStore settings;
     kyn::SystemQuickKeyStatus quick_keys;
     kyn::SystemClock clock;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <string_view>
 
 namespace kyn {
 
@@ -17,10 +19,18 @@ void GroupGrid::reshape(int slots, int columns)
     slots = std::clamp(slots, 0, kLimits.records);
     m_columns = columns;
     m_cells.resize(static_cast<std::size_t>(slots) + 1);
+    // Every switch of system reshapes all 99 grids: a line number already in place is
+    // left alone.
+    char number[8];
     for (std::size_t r = 0; r < m_cells.size(); ++r) {
-        m_cells[r].resize(static_cast<std::size_t>(columns));
-        if (r > 0 && columns > 0)
-            m_cells[r][0] = std::to_string(r);
+        auto& row = m_cells[r];
+        row.resize(static_cast<std::size_t>(columns));
+        if (r == 0 || columns == 0)
+            continue;
+        const auto written = std::to_chars(number, number + sizeof number, r);
+        const std::string_view text(number, static_cast<std::size_t>(written.ptr - number));
+        if (row[0] != text)
+            row[0] = text;
     }
 }
 

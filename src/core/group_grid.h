@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ public:
     {
         m_cells.at(row).at(column) = std::move(text);
         touch();
+    }
+
+    /// The cells of one row (column 0 first), to be read in one go.
+    std::span<const std::string> row(int row) const { return m_cells.at(static_cast<std::size_t>(row)); }
+
+    /// The cells of one row (column 0 first) to be written in one go, as a file load does:
+    /// the stamp changes once here rather than once per cell.
+    std::span<std::string> row_for_write(int row)
+    {
+        touch();
+        return m_cells.at(static_cast<std::size_t>(row));
     }
 
     /// Empties every data cell (rows 1..n, columns 1..), keeping the row count.

@@ -24,6 +24,10 @@ std::vector<std::string> empty_work_file_lines(int slots, int groups_in_use, Sys
 /// visible one has its rows up to the last with column 1 filled, at least 1, at most 200.
 std::vector<std::string> work_file_lines(const EditorGrids& grids);
 
+/// The same lines as the bytes of the file (each ended by CR LF), written straight into
+/// one buffer.
+std::string work_file_text(const EditorGrids& grids);
+
 /// Writes lines to a work file (CR LF) through a temporary file and a rename: a failed
 /// write leaves the old file as it was and says why.
 [[nodiscard]] WriteResult write_work_file(

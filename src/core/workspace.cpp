@@ -6,8 +6,35 @@
 #include "core/work_file.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace kyn {
+
+namespace {
+
+/// A 64-bit hash of a text, 32 bytes a step in four lanes: a race system's work file is
+/// 1.6 MB and is hashed whenever it is written.
+std::uint64_t hash_text(std::string_view text)
+{
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t lane[4] = { 14695981039346656037ULL ^ text.size(), k, ~k, 1 };
+    std::size_t i = 0;
+    for (; i + 32 <= text.size(); i += 32)
+        for (std::size_t l = 0; l < 4; ++l) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i + 8 * l, 8);
+            lane[l] = (lane[l] ^ word) * k;
+            lane[l] ^= lane[l] >> 29;
+        }
+    std::uint64_t h = lane[0];
+    for (std::size_t l = 1; l < 4; ++l)
+        h = (h ^ lane[l]) * k;
+    for (; i < text.size(); ++i)
+        h = (h ^ static_cast<unsigned char>(text[i])) * 1099511628211ULL;
+    return h ^ (h >> 32);
+}
+
+} // namespace
 
 Workspace::Workspace(Folders folders)
     : m_folders(std::move(folders))
@@ -28,14 +55,44 @@ WorkFileWrite Workspace::write_editor_to_work_file(int n)
     if (n == m_file_index && m_grids.stamps() == m_file_stamps
         && std::filesystem::is_regular_file(write.path, ec))
         return write;
-    write.result = write_work_file(write.path, work_file_lines(m_grids));
+    const std::string text = work_file_text(m_grids);
+    write.result = write_file_atomic(write.path, text);
     if (!write) {
         m_file_index = 0;
         return write;
     }
     m_file_index = n;
     m_file_stamps = m_grids.stamps();
+    // The file holds the grids now: its hash is known without reading it back.
+    m_grids_hash = { m_file_stamps, hash_text(text) };
+    remember_work_hash(n, m_grids_hash.hash);
     return write;
+}
+
+void Workspace::remember_work_hash(int n, std::uint64_t hash) const
+{
+    std::error_code ec;
+    const auto path = work_file(n);
+    const auto time = std::filesystem::last_write_time(path, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+    if (ec)
+        m_work_hashes.erase(n);
+    else
+        m_work_hashes[n] = { time, size, hash };
+}
+
+std::optional<std::uint64_t> Workspace::known_work_hash(int n) const
+{
+    const auto cached = m_work_hashes.find(n);
+    if (cached == m_work_hashes.end())
+        return std::nullopt;
+    std::error_code ec;
+    const auto path = work_file(n);
+    const auto time = std::filesystem::last_write_time(path, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+    if (ec || cached->second.time != time || cached->second.size != size)
+        return std::nullopt;
+    return cached->second.hash;
 }
 
 void Workspace::load_work_file(int n)
@@ -45,10 +102,14 @@ void Workspace::load_work_file(int n)
         m_grids.clear_cells();
         return;
     }
-    if (kyn::load_work_file(work_file(n), m_grids, m_tables[n])) {
-        m_file_index = n;
-        m_file_stamps = m_grids.stamps();
+    if (!kyn::load_work_file(work_file(n), m_grids, m_tables[n])) {
+        m_grids.clear_cells(); // nothing of the system shown before stays
+        return;
     }
+    m_file_index = n;
+    m_file_stamps = m_grids.stamps();
+    if (const auto hash = known_work_hash(n))
+        m_grids_hash = { m_file_stamps, *hash };
 }
 
 WorkFileWrite Workspace::store_loaded()
@@ -97,25 +158,26 @@ std::uint64_t hash_lines(const std::vector<std::string>& lines, std::uint64_t ha
 
 std::uint64_t Workspace::work_hash(int n) const
 {
-    if (n == m_loaded)
-        return hash_lines(work_file_lines(m_grids));
+    if (n == m_loaded) {
+        auto stamps = m_grids.stamps();
+        if (stamps != m_grids_hash.stamps)
+            m_grids_hash = { std::move(stamps), hash_text(work_file_text(m_grids)) };
+        return m_grids_hash.hash;
+    }
+    if (const auto known = known_work_hash(n))
+        return *known;
     // Work files are compared by the grids they load into: files written by different
     // steps (a new system's, a switch's) differ in lines that load alike.
     const auto path = work_file(n);
     std::error_code ec;
-    const auto time = std::filesystem::last_write_time(path, ec);
-    const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
-    if (ec)
+    if (!std::filesystem::is_regular_file(path, ec))
         return 0;
-    const auto cached = m_work_hashes.find(n);
-    if (cached != m_work_hashes.end() && cached->second.time == time && cached->second.size == size)
-        return cached->second.hash;
     EditorGrids scratch;
     scratch.switch_kind(m_tables[n].kind());
     SystemRecord record = m_tables[n];
     kyn::load_work_file(path, scratch, record);
-    const std::uint64_t hash = hash_lines(work_file_lines(scratch));
-    m_work_hashes[n] = { time, size, hash };
+    const std::uint64_t hash = hash_text(work_file_text(scratch));
+    remember_work_hash(n, hash);
     return hash;
 }
 
@@ -336,7 +398,6 @@ void Workspace::make_current(int n, AfterSwitch after)
         return;
     const bool unchanged = was_unchanged(n);
     switch_editor_kind(n);
-    m_grids.clear_cells();
     m_current = m_loaded = n;
     load_work_file(n);
     m_hooks->fill_settings(n);
@@ -403,7 +464,7 @@ ClickResult Workspace::click(const std::string& key)
         }
         const bool unchanged = was_unchanged(selected);
         m_loaded = selected;
-        m_grids.clear_cells();
+        // The load writes every cell (or clears them all when it fails).
         switch_editor_kind(selected);
         m_hooks->fill_settings(selected);
         load_work_file(selected);

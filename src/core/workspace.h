@@ -233,7 +233,17 @@ private:
         std::uint64_t hash = 0;
     };
     mutable std::map<int, WorkHash> m_work_hashes;
+    /// The hash of the grids' work-file text while their stamps are unchanged.
+    struct GridsHash {
+        std::vector<std::uint64_t> stamps;
+        std::uint64_t hash = 0;
+    };
+    mutable GridsHash m_grids_hash;
     std::uint64_t work_hash(int n) const;
+    /// Notes the hash of n's work file as it now stands on disk.
+    void remember_work_hash(int n, std::uint64_t hash) const;
+    /// The hash noted for n's work file, when the file is still as it was then.
+    std::optional<std::uint64_t> known_work_hash(int n) const;
     /// Noted unchanged and still so.
     bool was_unchanged(int n) const;
     /// After system n was loaded and its settings shown.

@@ -109,6 +109,35 @@ TEST(WorkFile, LoaderIgnoresExtraLinesAndSurvivesBrokenCounts)
     }
 }
 
+TEST(WorkFile, EveryLineFormLoadsAsTheItemRulesReadIt)
+{
+    // Lines as other programs and broken files write them, each read in place as
+    // `split_items` reads it, and LF, CR LF and a lone CR all ending a line.
+    const std::vector<std::string> lines = {
+        R"(CHN,"151.8125","Fire","Off","67.0","Off","Off","Off","Auto","Auto","FM","","main")",
+        R"(CHN,  "154.4300" ,Fire Tac  ,"On)",
+        R"(CHN,"453.1250"x,"",,"",)",
+        R"(CHN,"460.0000)",
+        "",
+        R"(CHN, 155.3400 ,"a,b",last,)",
+    };
+    std::string text = "C,\"20\"\r\nC,\"" + std::to_string(lines.size()) + "\"\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += lines[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    EditorGrids grids;
+    SystemRecord system;
+    ASSERT_TRUE(load_work_file_text(text, grids, system));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto items = split_items(lines[i]);
+        for (int c = 1; c <= 12; ++c)
+            EXPECT_EQ(grids.group(1).cell(static_cast<int>(i) + 1, c),
+                static_cast<std::size_t>(c) < items.size() ? items[static_cast<std::size_t>(c)] : "")
+                << "line " << i + 1 << " column " << c;
+    }
+    // Written back as the grids hold them: the text is the lines joined, byte for byte.
+    EXPECT_EQ(work_file_text(grids), join_crlf(work_file_lines(grids)));
+}
+
 TEST(WorkFile, SlotsForScannerRecords)
 {
     const std::pair<int, int> cases[] = { { 0, 10 }, { 10, 10 }, { 11, 20 }, { 45, 50 }, { 51, 100 }, { 150, 150 },
