@@ -3,6 +3,7 @@
 #include "editor/channel_entry.h"
 #include "editor/code_tables.h"
 
+#include "ui/elided_label.h"
 #include "ui/qt_text.h"
 
 #include <QButtonGroup>
@@ -59,7 +60,8 @@ EditStrip::EditStrip(const NameHistory& history, QWidget* parent)
     m_frequency->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.00000000")));
     m_frequency->installEventFilter(this);
     m_format_label = new QLabel(tr("Format:"), this);
-    m_format = new QLabel(this);
+    // A talk-group format hint is longer than a narrow window leaves: it is cut with "…".
+    m_format = new ElidedLabel(Qt::ElideRight, this);
     m_format->setObjectName(QStringLiteral("stripFormat"));
     m_frequency_label = new QLabel(this);
     m_frequency_page = labelled(QString(), m_frequency, m_format_label, m_format);
@@ -176,7 +178,7 @@ void EditStrip::show_for(
     case ColumnKind::Frequency:
         m_frequency_label->setText(kind == SystemKind::Trunked ? tr("Trunk ID:") : tr("Frequency:"));
         m_frequency->setText(value);
-        m_format->setText(hint);
+        m_format->set_full_text(hint);
         m_format_label->setVisible(kind == SystemKind::Trunked && !hint.isEmpty());
         m_format->setVisible(kind == SystemKind::Trunked && !hint.isEmpty());
         m_pages->setCurrentWidget(m_frequency_page);

@@ -6,6 +6,7 @@
 // choice buttons.
 #include "editor/column_layout.h"
 #include "editor/name_history.h"
+#include "ui/elided_label.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,7 +39,7 @@ public:
     QComboBox* tone_selector() const { return m_tone; }
     QComboBox* step_selector() const { return m_step; }
     QComboBox* alert_level_selector() const { return m_alert_level; }
-    QLabel* format_hint() const { return m_format; }
+    ElidedLabel* format_hint() const { return m_format; }
     /// The choice buttons shown, in order.
     QList<QPushButton*> choice_buttons() const;
     /// The page in front: "frequency", "text", "tone", "step", "alertLevel", "choices" or "none".
@@ -73,7 +74,7 @@ private:
     QLabel* m_frequency_label = nullptr;
     QLineEdit* m_frequency = nullptr;
     QLabel* m_format_label = nullptr;
-    QLabel* m_format = nullptr;
+    ElidedLabel* m_format = nullptr;
     QLabel* m_text_label = nullptr;
     QLineEdit* m_text = nullptr;
     QLabel* m_counter = nullptr;

@@ -86,27 +86,42 @@ int EditorTabStrip::tab_at(const QPoint& pos) const
     return -1;
 }
 
+QStyleOptionTab EditorTabStrip::tab_option(int i) const
+{
+    QStyleOptionTab option;
+    option.initFrom(this);
+    option.shape = QTabBar::RoundedNorth;
+    option.rect = tab_rect(i);
+    option.text = tab(i).caption;
+    const int column = i % m_per_row;
+    const bool last_in_row = column == m_per_row - 1 || i == count() - 1;
+    option.position = column == 0 && last_in_row ? QStyleOptionTab::OnlyOneTab
+        : column == 0                            ? QStyleOptionTab::Beginning
+        : last_in_row                            ? QStyleOptionTab::End
+                                                 : QStyleOptionTab::Middle;
+    option.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+    if (tab(i).group == m_current)
+        option.state |= QStyle::State_Selected;
+    if (i == m_hover)
+        option.state |= QStyle::State_MouseOver;
+    return option;
+}
+
+QString EditorTabStrip::shown_caption(int i) const
+{
+    // The style draws the caption centred in its own text rectangle and clips it there, so
+    // a caption cut to the tab's width loses both ends: it is cut to that rectangle.
+    const QStyleOptionTab option = tab_option(i);
+    const QRect text = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
+    return fontMetrics().elidedText(tab(i).caption, Qt::ElideRight, text.width());
+}
+
 void EditorTabStrip::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
     for (int i = 0; i < count(); ++i) {
-        QStyleOptionTab option;
-        option.initFrom(this);
-        option.shape = QTabBar::RoundedNorth;
-        option.rect = tab_rect(i);
-        option.text
-            = painter.fontMetrics().elidedText(tab(i).caption, Qt::ElideRight, option.rect.width() - 8);
-        const int column = i % m_per_row;
-        const bool last_in_row = column == m_per_row - 1 || i == count() - 1;
-        option.position = column == 0 && last_in_row ? QStyleOptionTab::OnlyOneTab
-            : column == 0                            ? QStyleOptionTab::Beginning
-            : last_in_row                            ? QStyleOptionTab::End
-                                                     : QStyleOptionTab::Middle;
-        option.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
-        if (tab(i).group == m_current)
-            option.state |= QStyle::State_Selected;
-        if (i == m_hover)
-            option.state |= QStyle::State_MouseOver;
+        QStyleOptionTab option = tab_option(i);
+        option.text = shown_caption(i);
         painter.drawControl(QStyle::CE_TabBarTab, option);
     }
 }

@@ -3,6 +3,7 @@
 // given number of tabs (10, or fewer with "Auto Adjust tabs per row"), drawn with the
 // style's own tab shapes.
 #include <QString>
+#include <QStyleOptionTab>
 #include <QWidget>
 
 #include <vector>
@@ -32,6 +33,8 @@ public:
     /// Where tab i is drawn; an empty rectangle for a group without a tab.
     QRect tab_rect(int i) const;
     QRect group_rect(int group) const;
+    /// The caption of tab i as drawn: cut with "…" where the tab is too narrow for it.
+    QString shown_caption(int i) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -51,6 +54,7 @@ protected:
 
 private:
     int tab_height() const;
+    QStyleOptionTab tab_option(int i) const;
     int tab_at(const QPoint& pos) const;
 
     std::vector<Tab> m_tabs;

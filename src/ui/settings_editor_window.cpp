@@ -4,6 +4,7 @@
 #include "settings_editor/settings_editor.h"
 
 #include "ui/all_systems_window.h"
+#include "ui/elided_label.h"
 #include "ui/qt_text.h"
 #include "ui/settings_editor_window.h"
 #include "ui/trunk_pages.h"
@@ -170,6 +171,10 @@ QWidget* SettingsEditorWindow::build_general_page()
     m_name->setObjectName(QStringLiteral("systemName"));
     m_name->setMaxLength(kSystemNameMax);
     m_name->setMinimumWidth(m_name->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 12);
+    // The boxes grow with the window only as far as their text may need: a name of 16 wide
+    // letters, an address or a path of about 70 characters.
+    m_name->setMaximumWidth(m_name->fontMetrics().horizontalAdvance(QLatin1Char('W')) * kSystemNameMax + 12);
+    const int path_room = m_general->fontMetrics().averageCharWidth() * 70;
     m_name_count = new QLabel(m_general);
     m_name_count->setObjectName(QStringLiteral("nameCount"));
     m_name_count->setMinimumWidth(m_name_count->fontMetrics().horizontalAdvance(QStringLiteral("000")));
@@ -219,8 +224,12 @@ QWidget* SettingsEditorWindow::build_general_page()
     m_website->setObjectName(QStringLiteral("systemWebsite"));
     auto* open_site = new QPushButton(QStringLiteral("Open WebSite"), m_general);
     open_site->setObjectName(QStringLiteral("openWebsite"));
-    grid->addWidget(m_website, row, 1, 1, 2);
-    grid->addWidget(open_site, row++, 3);
+    m_website->setMaximumWidth(path_room);
+    auto* site_row = new QHBoxLayout;
+    site_row->addWidget(m_website, 1);
+    site_row->addWidget(open_site);
+    site_row->addStretch();
+    grid->addLayout(site_row, row++, 1, 1, 3);
 
     add_caption(QStringLiteral("Path + Filename:"));
     m_file_name = new QLineEdit(m_general);
@@ -229,20 +238,28 @@ QWidget* SettingsEditorWindow::build_general_page()
     QPalette grey = m_file_name->palette();
     grey.setColor(QPalette::Base, grey.color(QPalette::Window));
     m_file_name->setPalette(grey);
-    grid->addWidget(m_file_name, row++, 1, 1, 3);
+    m_file_name->setMaximumWidth(path_room);
+    auto* file_row = new QHBoxLayout;
+    file_row->addWidget(m_file_name, 1);
+    file_row->addStretch();
+    grid->addLayout(file_row, row++, 1, 1, 3);
 
     add_caption(QStringLiteral("Default path for files:"));
-    m_default_folder = new QLabel(m_general);
+    // A long path is cut in its middle, so both the top folder and the last one show.
+    m_default_folder = new ElidedLabel(Qt::ElideMiddle, m_general);
     m_default_folder->setObjectName(QStringLiteral("defaultPath"));
     m_default_folder->setFrameShape(QFrame::StyledPanel);
     m_default_folder->setFrameShadow(QFrame::Sunken);
-    m_default_folder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* folder_button = new QPushButton(QStringLiteral("..."), m_general);
     folder_button->setObjectName(QStringLiteral("defaultPathButton"));
     folder_button->setMaximumWidth(
         folder_button->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 3);
-    grid->addWidget(m_default_folder, row, 1, 1, 2);
-    grid->addWidget(folder_button, row++, 3);
+    m_default_folder->setMaximumWidth(path_room);
+    auto* folder_row = new QHBoxLayout;
+    folder_row->addWidget(m_default_folder, 1);
+    folder_row->addWidget(folder_button);
+    folder_row->addStretch();
+    grid->addLayout(folder_row, row++, 1, 1, 3);
 
     auto* line = new QFrame(m_general);
     line->setFrameShape(QFrame::HLine);
@@ -662,8 +679,7 @@ void SettingsEditorWindow::refresh_file_fields()
     m_editor.refresh_file_name();
     show_text(m_file_name, to_qstring(m_editor.page().file_name));
     const QString folder = path_to_qstring(m_ws.user_data_folder().string());
-    m_default_folder->setText(folder);
-    m_default_folder->setToolTip(folder);
+    m_default_folder->set_full_text(folder);
 }
 
 void SettingsEditorWindow::refresh_quick_keys()

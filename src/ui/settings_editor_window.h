@@ -30,6 +30,7 @@ class QToolButton;
 
 namespace kyn::ui {
 
+class ElidedLabel;
 class TrunkFrequenciesPage;
 class TrunkParametersPage;
 
@@ -121,7 +122,7 @@ private:
     QListWidget* m_easy_pick_list = nullptr;
     QLineEdit* m_website = nullptr;
     QLineEdit* m_file_name = nullptr;
-    QLabel* m_default_folder = nullptr;
+    ElidedLabel* m_default_folder = nullptr;
     QLineEdit* m_hold_time = nullptr;
     QScrollBar* m_hold_scroll = nullptr;
     QComboBox* m_delay = nullptr;

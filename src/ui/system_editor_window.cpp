@@ -13,6 +13,7 @@
 #include "ui/editor_icons.h"
 #include "ui/editor_tab_strip.h"
 #include "ui/editor_table_view.h"
+#include "ui/elided_label.h"
 #include "ui/group_table_model.h"
 #include "ui/qt_text.h"
 #include "ui/system_editor_window.h"
@@ -655,12 +656,20 @@ void SystemEditorWindow::build_car_header()
     next->setIcon(editor_icon(EditorIcon::NextCar));
     next->setToolTip(tr("Goto Next Car"));
 
+    // Three rows, so the header is no wider than a group's and a small window shows it whole.
     grid->addWidget(new QLabel(tr("Car #:"), m_car_page), 0, 0);
     grid->addWidget(m_car_number, 0, 1);
     grid->addWidget(new QLabel(tr("Driver:"), m_car_page), 0, 2);
     grid->addWidget(m_driver, 0, 3);
-    grid->addWidget(new QLabel(tr("Text:"), m_car_page), 0, 4);
-    grid->addWidget(m_car_text, 0, 5);
+    grid->addWidget(new QLabel(tr("Text:"), m_car_page), 1, 0);
+    auto* text_row = new QHBoxLayout;
+    text_row->addWidget(m_car_text, 1);
+    text_row->addSpacing(8);
+    text_row->addWidget(m_car_lockout);
+    text_row->addSpacing(8);
+    text_row->addWidget(new QLabel(tr("QuickKey:"), m_car_page));
+    text_row->addWidget(m_car_key);
+    grid->addLayout(text_row, 1, 1, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(previous);
     buttons->addWidget(next);
@@ -669,15 +678,8 @@ void SystemEditorWindow::build_car_header()
     buttons->addWidget(delete_car);
     buttons->addWidget(sort_car);
     buttons->addStretch();
-    grid->addLayout(buttons, 1, 0, 1, 4);
-    auto* key_row = new QHBoxLayout;
-    key_row->addWidget(m_car_lockout);
-    key_row->addSpacing(8);
-    key_row->addWidget(new QLabel(tr("QuickKey:"), m_car_page));
-    key_row->addWidget(m_car_key);
-    key_row->addStretch();
-    grid->addLayout(key_row, 1, 4, 1, 2);
-    grid->setColumnStretch(6, 1);
+    grid->addLayout(buttons, 2, 0, 1, 4);
+    grid->setColumnStretch(4, 1);
     qobject_cast<QVBoxLayout*>(m_header->layout())->addWidget(m_car_page);
     m_car_page->hide();
 
@@ -705,7 +707,8 @@ void SystemEditorWindow::build_status_bar()
     status->setSizeGripEnabled(false);
     const int narrow = fontMetrics().horizontalAdvance(QStringLiteral("Line: 000")) + 12;
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
-        auto* panel = new QLabel(status);
+        // The hint of the first panel is cut with "…" where the window is narrow.
+        QLabel* panel = i == 0 ? new ElidedLabel(Qt::ElideRight, status) : new QLabel(status);
         panel->setObjectName(QStringLiteral("statusPanel%1").arg(i + 1));
         m_panels[i] = panel;
         if (i == 0) {
