@@ -340,7 +340,8 @@ void SystemEditorWindow::build_menus()
         [this] { print_groups(false); });
     connect(add(print, tr("All Groups"), "editorPrintAll"), &QAction::triggered, this,
         [this] { print_groups(true); });
-    add(file, tr("DivAvezire"), "editorDivAvezire", false);
+    connect(add(file, tr("DivAvezire"), "editorDivAvezire"), &QAction::triggered, this,
+        &SystemEditorWindow::open_catcher);
     file->addSeparator();
     mirror(file, tr("E&xit"), "editorExit", "actionExit");
 

@@ -169,6 +169,9 @@ private:
     void open_band_plan();
     void open_default_data();
     void check_table_bandplan(bool all);
+    // File ▸ "DivAvezire": the DivAvezire, or the TrunkCatcher for a trunked system
+    // (system_editor_catchers.cpp).
+    void open_catcher();
     // File ▸ Import and Export ▸ "Radio Programmer CSV..." (system_editor_radio_csv.cpp).
     void import_radio_programmer_csv();
     void export_radio_programmer_csv();
