@@ -383,7 +383,7 @@ TEST_F(GuiMainWindow, MenusHoldEveryEntryAndOnlyTheBuiltOnesAreEnabled)
              Entry { "actionSaveSystemAs", true }, Entry { "actionCloseSystem", true },
              Entry { "actionOpenProfile", true }, Entry { "actionSaveProfile", true },
              Entry { "actionSaveProfileAs", true }, Entry { "actionCloseProfile", true },
-             Entry { "actionCloseAllSystems", true }, Entry { "actionImportCsv", false },
+             Entry { "actionCloseAllSystems", true }, Entry { "actionImportCsv", true },
              Entry { "actionMemBatchImport", true }, Entry { "actionProfileCreator", true },
              Entry { "actionCreateSystems", true }, Entry { "actionExit", true },
              Entry { "actionViewSystemEditor", true }, Entry { "actionViewConfiguration", true },

@@ -504,15 +504,13 @@ TEST_F(GuiSystemEditor, ColumnWidthsAreStoredPerLayoutWhenTheGroupIsLeft)
     EXPECT_EQ(read_setting(settings, "wf12", ""), "2895");
 }
 
-TEST_F(GuiSystemEditor, EveryMenuEntryIsThereAndLaterOnesAreGreyedOut)
+TEST_F(GuiSystemEditor, EveryMenuEntryIsThereAndTheMirrorsFollowTheMainWindow)
 {
     start();
     click_node(group_key(1, 1));
     EXPECT_EQ(window().menuBar()->actions(), editor().menu_bar()->actions())
         << "the editor's menus stand in the main window's menu bar";
-    for (const char* later :
-        { "editorExportCsv" })
-        EXPECT_FALSE(editor_action(later)->isEnabled()) << later;
+    EXPECT_TRUE(editor_action("editorExportCsv")->isEnabled());
     // Entries that run a main-window command follow its state.
     for (const auto& [mine, theirs] : { std::pair { "editorReadData", "actionReadData" },
              std::pair { "editorCloseSystem", "actionCloseSystem" } })
