@@ -21,7 +21,7 @@ class QTableView;
 
 namespace kyn::ui {
 
-class CsvMapperView;
+class CsvGridView;
 class CsvTableModel;
 
 class CsvMapperWindow : public QMainWindow {
@@ -70,16 +70,9 @@ private:
 
     void open();
     void save_as();
-    void copy();
-    void cut();
-    void paste();
-    void delete_cells();
-    void fill_down();
     void remove_lines();
-    void select_all();
     void add_column();
     void apply_filter();
-    void double_clicked(const QModelIndex& index, CsvBlock before);
     void update_status();
 
     SettingsStore& m_settings;
@@ -87,7 +80,7 @@ private:
     std::string m_folder;
     CsvMapper m_mapper;
     CsvTableModel* m_model = nullptr;
-    CsvMapperView* m_view = nullptr;
+    CsvGridView* m_view = nullptr;
     QMenu* m_grid_menu = nullptr;
     QLineEdit* m_search = nullptr;
     QLineEdit* m_replacement = nullptr;
