@@ -102,6 +102,17 @@ std::string auto_or(std::string_view value)
     return value == "AUTO" ? "Auto" : std::string(value);
 }
 
+// "1 group", "2 groups", "3 LCN frequencies".
+std::string counted(int n, std::string_view thing)
+{
+    std::string text = num(n) + " " + std::string(thing);
+    if (n == 1)
+        return text;
+    if (text.ends_with('y'))
+        return text.substr(0, text.size() - 1) + "ies";
+    return text + "s";
+}
+
 struct Record {
     int group = 0;
     bool channel = false; ///< a "Channel," line; otherwise a "TGID," line
@@ -262,18 +273,18 @@ UasdImport parse_uasd(std::string_view text, SystemRecord& system)
     result.work_lines.insert(result.work_lines.end(), record_lines.begin(), record_lines.end());
 
     if (groups > kUasdGroups)
-        result.left_out.push_back(num(groups - kUasdGroups)
-            + (groups - kUasdGroups == 1 ? " group" : " groups")
-            + " past the 20th, with the records in them");
+        result.left_out.push_back(
+            counted(groups - kUasdGroups, "group") + " past the 20th, with the records in them");
     if (past_limit > 0)
-        result.left_out.push_back(num(past_limit) + " records past the 200th of their group");
+        result.left_out.push_back(counted(past_limit, "record") + " past the 200th of their group");
     if (before_groups > 0)
-        result.left_out.push_back(num(before_groups) + " records before the first group");
+        result.left_out.push_back(counted(before_groups, "record") + " before the first group");
     if (other_kind > 0)
-        result.left_out.push_back(num(other_kind)
-            + (trunked ? " channels in a trunked system" : " talk groups in a conventional system"));
+        result.left_out.push_back(trunked ? counted(other_kind, "channel") + " in a trunked system"
+                                          : counted(other_kind, "talk group") + " in a conventional system");
     if (trunk_rows >= kTrunkRows)
-        result.left_out.push_back(num(trunk_rows - (kTrunkRows - 1)) + " LCN frequencies past the 200th");
+        result.left_out.push_back(
+            counted(trunk_rows - (kTrunkRows - 1), "LCN frequency") + " past the 200th");
     result.status = UasdStatus::Ok;
     return result;
 }

@@ -76,10 +76,8 @@ void install_fcc_lookup(QWidget* editor, SettingsStore& settings, DesktopOpener&
             if (active && !active())
                 return;
             FccLookupWindow* window = fcc_lookup_of(editor);
-            if (!window) {
+            if (!window)
                 window = new FccLookupWindow(settings, opener, prompter, editor);
-                window->setWindowFlag(Qt::Window);
-            }
             window->look_up(frequency());
         });
 }

@@ -157,7 +157,7 @@ TEST_F(UasdOpenTest, ATrunkedSystemKeepsItsTalkGroupsAndLcnFrequencies)
     EXPECT_EQ(police.cell(3, 1), "");
     // The channel line has no place in a trunked system's work file; the user is told.
     ASSERT_EQ(prompter.messages().size(), 1u);
-    EXPECT_NE(prompter.messages()[0].find("1 channels in a trunked system"), std::string::npos)
+    EXPECT_NE(prompter.messages()[0].find("1 channel in a trunked system"), std::string::npos)
         << prompter.messages()[0];
 }
 
@@ -175,7 +175,7 @@ TEST_F(UasdOpenTest, GroupsPastTheTwentiethAndRecordsOutsideAGroupDoNotShiftTheO
     ASSERT_EQ(prompter.messages().size(), 1u);
     const std::string note = prompter.messages()[0];
     EXPECT_NE(note.find("2 groups past the 20th"), std::string::npos) << note;
-    EXPECT_NE(note.find("1 records before the first group"), std::string::npos) << note;
+    EXPECT_NE(note.find("1 record before the first group"), std::string::npos) << note;
 }
 
 TEST_F(UasdOpenTest, RecordsPastTwoHundredInAGroupAreLeftOut)
