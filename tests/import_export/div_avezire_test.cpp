@@ -3,6 +3,7 @@
 #include "import_export/div_avezire.h"
 
 #include "core/file_io.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ TEST(FrequencyExtraction, CutsAtSeparatorsAndKeepsTheFirstOfEachText)
 
 TEST(FrequencyExtraction, RealCopiedText)
 {
+    KYN_SKIP_WITHOUT_SAMPLES();
     // A channel list as a spreadsheet gives it: frequencies, tones and steps are found,
     // the zero offsets are not.
     const Items noaa = found_in(sample("chirp_stock_US_NOAA_Weather_Alert.csv"));

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "editor/code_tables.h"
 #include "import_export/csv_text.h"
+#include "support/samples.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -38,6 +39,7 @@ RadioProgrammerList sample(const std::string& name)
 
 TEST(RadioProgrammerCsv, EverySampleListImports)
 {
+    KYN_SKIP_WITHOUT_SAMPLES();
     struct Case {
         std::string file;
         int channels;
@@ -76,6 +78,7 @@ TEST(RadioProgrammerCsv, EverySampleListImports)
 
 TEST(RadioProgrammerCsv, TheToneColumnChoosesTheReceiveTone)
 {
+    KYN_SKIP_WITHOUT_SAMPLES();
     const RadioProgrammerList list = sample("chirp_test_Generic_CSV.csv");
     auto tone_of = [&list](const std::string& location) {
         for (const auto& ch : list.channels)
@@ -179,6 +182,7 @@ TEST(RadioProgrammerCsv, AQuotedNameWithACommaStaysInItsColumn)
 
 TEST(RadioProgrammerCsv, ImportAddsAfterTheChannelsThereAndStopsAtTwoHundred)
 {
+    KYN_SKIP_WITHOUT_SAMPLES();
     const RadioProgrammerList list = sample("chirp_test_Generic_CSV.csv");
     GroupGrid grid(20, 13);
     grid.set_cell(3, 1, "151.8125");
@@ -200,6 +204,7 @@ TEST(RadioProgrammerCsv, ImportAddsAfterTheChannelsThereAndStopsAtTwoHundred)
 
 TEST(RadioProgrammerCsv, AFileOfAnotherLayoutIsRefusedAndChangesNothing)
 {
+    KYN_SKIP_WITHOUT_SAMPLES();
     ScriptedPrompter prompter;
     prompter.open_file_answer((kSamples / "rtsystems_export_ftm400.csv").string());
     EXPECT_FALSE(choose_radio_programmer_list(prompter, kSamples, SystemKind::Conventional));

@@ -4,6 +4,7 @@
 
 #include "core/file_io.h"
 #include "import_export/div_avezire.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,7 @@ TEST(CatcherFilters, RunInTheirOrder)
 
 TEST(TrunkCatcherGrid, ImportsACopiedTalkGroupPage)
 {
+    KYN_SKIP_WITHOUT_SAMPLES();
     TrunkCatcher tc;
     EXPECT_EQ(tc.table().rows(), TrunkCatcher::kFreshRows);
     EXPECT_EQ(tc.table().columns(), TrunkCatcher::kFreshColumns);
@@ -216,6 +218,7 @@ TEST(TrunkCatcherGrid, CellsKeepTheirCommasAndQuotes)
 
 TEST(TrunkCatcherGrid, FiltersRebuildTheGridFromTheLines)
 {
+    KYN_SKIP_WITHOUT_SAMPLES();
     TrunkCatcher tc;
     tc.import_text(sample("trunkrecorder_dc_fems_talkgroups.csv"));
     CatcherFilters f;

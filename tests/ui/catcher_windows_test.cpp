@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 #include "import_export/div_avezire.h"
 #include "import_export/trunk_catcher.h"
+#include "support/samples.h"
 #include "support/scripted_prompter.h"
 #include "ui/no_opener.h"
 #include "ui/ui_test_env.h"
@@ -212,6 +213,7 @@ TEST_F(GuiCatchers, DivAvezireAsksBeforeClosingWithNothingChosen)
 
 TEST_F(GuiCatchers, ATrunkedSystemOpensTheTrunkCatcher)
 {
+    KYN_SKIP_WITHOUT_SAMPLES();
     const int n = ws().new_system(SystemKind::Trunked);
     m_window->show_tree();
     click_node(group_key(n, 1));
@@ -253,6 +255,7 @@ protected:
 
 TEST_F(GuiTrunkCatcher, ImportSplitFilterCopyAndUndoThroughTheClipboard)
 {
+    KYN_SKIP_WITHOUT_SAMPLES();
     EXPECT_FALSE(child<QPushButton>(window, "importButton")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(window, "undoButton")->isEnabled());
     EXPECT_EQ(window.model()->rowCount(), 16);
