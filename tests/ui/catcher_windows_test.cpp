@@ -11,6 +11,7 @@
 #include "import_export/trunk_catcher.h"
 #include "support/samples.h"
 #include "support/scripted_prompter.h"
+#include "ui/main_window_fixture.h"
 #include "ui/no_opener.h"
 #include "ui/ui_test_env.h"
 
@@ -86,24 +87,9 @@ std::string channel_frequency(int r)
     return "460." + std::string(4 - khz.size(), '0') + khz;
 }
 
-class GuiCatchers : public ::testing::Test {
+class GuiCatchers : public test::MainWindowFixture<test::NoOpener> {
 protected:
-    void SetUp() override
-    {
-        m_window = std::make_unique<MainWindow>(folders, settings, prompter, opener);
-        m_window->start(StartOptions { false, QString::fromStdString((home / "app").string()) });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-    Workspace& ws() { return m_window->workspace(); }
-    SystemEditorWindow& editor() { return *m_window->system_editor(); }
-    void click_node(const std::string& key)
-    {
-        SystemTreeWidget* tree = m_window->tree();
-        QTreeWidgetItem* item = tree->item_for_key(QString::fromStdString(key));
-        ASSERT_NE(item, nullptr) << key;
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    }
+    void SetUp() override { start(); }
     /// Group 1 of system 1 shown, holding 50 channels.
     void show_full_group()
     {
@@ -128,13 +114,6 @@ protected:
         }
         return window;
     }
-
-    test::IsolatedHome home;
-    Folders folders = Folders::under(home / "data", home / "docs");
-    MemorySettingsStore settings;
-    test::ScriptedPrompter prompter;
-    test::NoOpener opener;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(GuiCatchers, DivAvezireWritesTheChosenFrequenciesIntoTheShownGroupAsOneStep)
@@ -215,7 +194,7 @@ TEST_F(GuiCatchers, ATrunkedSystemOpensTheTrunkCatcher)
 {
     KYN_SKIP_WITHOUT_SAMPLES();
     const int n = ws().new_system(SystemKind::Trunked);
-    m_window->show_tree();
+    window().show_tree();
     click_node(group_key(n, 1));
     editor().menu_bar()->findChild<QAction*>(QStringLiteral("editorDivAvezire"))->trigger();
     auto* catcher = editor().findChild<TrunkCatcherWindow*>();

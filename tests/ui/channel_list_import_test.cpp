@@ -8,6 +8,7 @@
 #include "import_export/fcc_lookup.h"
 #include "support/recording_opener.h"
 #include "support/scripted_prompter.h"
+#include "ui/main_window_fixture.h"
 #include "ui/ui_test_env.h"
 
 #include "ui/editor_edit_strip.h"
@@ -35,45 +36,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GuiChannelLists : public ::testing::Test {
+class GuiChannelLists : public test::MainWindowFixture<test::RecordingOpener> {
 protected:
-    ~GuiChannelLists() override { m_window.reset(); }
-
-    void start()
-    {
-        m_window = std::make_unique<MainWindow>(folders, settings, prompter, opener);
-        m_window->start(StartOptions { false, QString::fromStdString((home / "app").string()) });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->activateWindow();
-    }
-    MainWindow& window() { return *m_window; }
-    Workspace& ws() { return m_window->workspace(); }
-    SystemEditorWindow& editor() { return *m_window->system_editor(); }
-    GroupGrid& grid(int g) { return ws().grids().group(g); }
-    QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
-    void click_node(const std::string& key)
-    {
-        SystemTreeWidget* tree = m_window->tree();
-        QTreeWidgetItem* item = tree->item_for_key(QString::fromStdString(key));
-        ASSERT_NE(item, nullptr) << key;
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    }
     void go(int row, int column)
     {
         editor().view()->setFocus();
         editor().view()->selectionModel()->setCurrentIndex(
             editor().model()->index(row, column), QItemSelectionModel::ClearAndSelect);
     }
-
-    test::IsolatedHome home;
-    Folders folders = Folders::under(home / "data", home / "docs");
-    MemorySettingsStore settings;
-    test::ScriptedPrompter prompter;
-    test::RecordingOpener opener;
-
-private:
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(GuiChannelLists, OpenSystemImportsAUasdFileAsANewSystem)

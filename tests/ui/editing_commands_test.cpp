@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "support/scripted_prompter.h"
+#include "ui/main_window_fixture.h"
 #include "ui/ui_test_env.h"
 
 #include "ui/easy_fill_window.h"
@@ -50,33 +51,12 @@ namespace fs = std::filesystem;
 
 constexpr int kFreq = 0, kName = 1;
 
-class GuiEditing : public ::testing::Test {
+class GuiEditing : public test::MainWindowFixture<NoOpener> {
 protected:
-    ~GuiEditing() override { m_window.reset(); }
-
-    void start()
-    {
-        m_window = std::make_unique<MainWindow>(folders, settings, prompter, opener);
-        m_window->start(StartOptions { false, QString::fromStdString((home / "app").string()) });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->activateWindow();
-    }
-    MainWindow& window() { return *m_window; }
-    Workspace& ws() { return m_window->workspace(); }
-    SystemEditorWindow& editor() { return *m_window->system_editor(); }
     EditorCommands& commands() { return *editor().commands(); }
     EditorTableView* view() { return editor().view(); }
     GroupTableModel* model() { return editor().model(); }
-    GroupGrid& grid(int g) { return ws().grids().group(g); }
 
-    void click_node(const std::string& key)
-    {
-        SystemTreeWidget* tree = m_window->tree();
-        QTreeWidgetItem* item = tree->item_for_key(QString::fromStdString(key));
-        ASSERT_NE(item, nullptr) << key;
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    }
     void go(int row, int column)
     {
         view()->setFocus();
@@ -105,7 +85,6 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }));
         }
     }
-    QAction* action(const char* name) { return window().findChild<QAction*>(QString::fromLatin1(name)); }
     QString undo_text() { return action("editorUndo")->text(); }
     std::vector<std::string> column(int g, int c)
     {
@@ -123,15 +102,6 @@ protected:
             drive(modal);
         });
     }
-
-    test::IsolatedHome home;
-    Folders folders = Folders::under(home / "data", home / "docs");
-    MemorySettingsStore settings;
-    test::ScriptedPrompter prompter;
-    NoOpener opener;
-
-private:
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(GuiEditing, ClipboardKeysAndTheTablesMenu)
