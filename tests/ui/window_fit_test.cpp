@@ -6,6 +6,7 @@
 #include "core/tree_register.h"
 #include "core/workspace.h"
 #include "support/scripted_prompter.h"
+#include "ui/main_window_fixture.h"
 #include "ui/no_opener.h"
 #include "ui/ui_test_env.h"
 
@@ -34,40 +35,16 @@
 namespace kyn::ui {
 namespace {
 
-class GuiWindowFit : public ::testing::Test {
+class GuiWindowFit : public test::MainWindowFixture<test::NoOpener> {
 protected:
     MainWindow& start_at_smallest_size()
     {
-        m_window = std::make_unique<MainWindow>(folders, settings, prompter, opener);
-        m_window->start(StartOptions { false, QString::fromStdString((home / "app").string()) });
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->showNormal();
-        m_window->resize(1, 1);
+        start();
+        window().showNormal();
+        window().resize(1, 1);
         QCoreApplication::processEvents();
-        return *m_window;
+        return window();
     }
-    MainWindow& window() { return *m_window; }
-    SystemEditorWindow& editor() { return *m_window->system_editor(); }
-
-    void click_node(const std::string& key)
-    {
-        SystemTreeWidget* tree = m_window->tree();
-        QTreeWidgetItem* item = tree->item_for_key(QString::fromStdString(key));
-        ASSERT_NE(item, nullptr) << key;
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        QCoreApplication::processEvents();
-    }
-    QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
-
-    test::IsolatedHome home;
-    Folders folders = Folders::under(home / "data", home / "docs");
-    MemorySettingsStore settings;
-    test::ScriptedPrompter prompter;
-    test::NoOpener opener;
-
-private:
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(GuiWindowFit, ATabTooNarrowForItsCaptionShowsItCutWithAnEllipsis)
