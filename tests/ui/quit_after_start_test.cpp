@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct OptionCase {
     bool valid;
     std::vector<std::string> left; ///< the arguments the application sees
 };
+
+/// A case is named by its command line.
+void PrintTo(const OptionCase& c, std::ostream* out)
+{
+    for (std::size_t i = 0; i < c.args.size(); ++i)
+        *out << (i ? " " : "") << c.args[i];
+}
 
 class QuitAfterStartOptionTest : public ::testing::TestWithParam<OptionCase> { };
 
