@@ -504,8 +504,12 @@ void MainWindow::start(const StartOptions& options)
     m_status_host = trimmed(read_setting(m_settings, "statushost", ""));
 
     m_pane_twips = m_start.pane_width;
-    m_left_pane->setMinimumWidth(twips.to_pixels(kMinPaneTwips));
-    m_work_area->setMinimumWidth(twips.to_pixels(kMinPaneTwips));
+    // A pane is never narrower than its content needs (the splitter would squeeze the tree's
+    // buttons and the editor's boxes over one another), which grows with the page shown: a
+    // fixed minimum is set only where the content needs less.
+    for (QWidget* pane : { m_left_pane, static_cast<QWidget*>(m_work_area) })
+        if (pane->minimumSizeHint().width() < twips.to_pixels(kMinPaneTwips))
+            pane->setMinimumWidth(twips.to_pixels(kMinPaneTwips));
     m_group_button->setMinimumWidth(twips.to_pixels(kGroupButtonTwips));
     m_splitter->setSizes({ twips.to_pixels(m_pane_twips), twips.to_pixels(m_start.win_width) });
     show_work_page(WorkPage::Start);

@@ -153,16 +153,10 @@ SystemEditorWindow::SystemEditorWindow(Workspace& ws, SettingsStore& settings, c
     strip_layout->setContentsMargins(8, 6, 8, 6);
     strip_layout->addWidget(m_strip);
     header_box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    // The strip's longest page (a talk-group format hint) must not widen the window.
-    strip_box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    strip_box->setMinimumWidth(
-        fontMetrics().horizontalAdvance(QStringLiteral("Frequency: 0000.000000")) + 40);
+    // Both boxes ask for the room their widest page needs, so the smallest window shows
+    // them whole; the strip's longest text (a talk-group format hint) is cut with "…".
     top_row->addWidget(header_box, 0);
     top_row->addWidget(strip_box, 1);
-
-    // A narrow window clips the headers rather than growing past the screen.
-    top->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    top->setMinimumWidth(320);
 
     auto* tabs_row = new QWidget(this);
     auto* tabs_layout = new QHBoxLayout(tabs_row);

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
@@ -196,12 +198,23 @@ TEST_F(GuiMainWindow, StoredPaneWidthIsClampedAndShownInTwips)
         const char* stored;
         int twips;
     };
+    // The least width a pane's content needs, which the splitter never goes below.
+    const auto least = [](const QWidget* pane) {
+        return pane->minimumWidth() > 0 ? pane->minimumWidth() : pane->minimumSizeHint().width();
+    };
     for (auto c : { Case { "500x", 1000 }, Case { "20000x", 10000 }, Case { "4500x", 4500 } }) {
         settings.set_value("", "panewidth", c.stored);
         start();
         EXPECT_EQ(window().pane_width_twips(), c.twips) << c.stored;
-        EXPECT_EQ(window().splitter()->sizes().value(0), Twips::of(&window()).to_pixels(c.twips)) << c.stored;
+        // Shown as stored, within what both panes' content needs.
+        const QSplitter* splitter = window().splitter();
+        const int most = splitter->width() - splitter->handleWidth() - least(splitter->widget(1));
+        EXPECT_EQ(splitter->sizes().value(0),
+            std::clamp(Twips::of(&window()).to_pixels(c.twips), least(splitter->widget(0)), most))
+            << c.stored;
     }
+    // The 4500 twips asked for last fit the window as they are.
+    EXPECT_EQ(window().splitter()->sizes().value(0), Twips::of(&window()).to_pixels(4500));
 }
 
 TEST_F(GuiMainWindow, StoredNormalWindowGeometryIsRestoredOnAScreenPresent)
@@ -209,13 +222,13 @@ TEST_F(GuiMainWindow, StoredNormalWindowGeometryIsRestoredOnAScreenPresent)
     settings.set_value("", "winstate", "0x");
     settings.set_value("", "winleft", "1500x");
     settings.set_value("", "wintop", "750x");
-    settings.set_value("", "winwidth", "8000x");
-    settings.set_value("", "winheight", "8000x");
+    settings.set_value("", "winwidth", "15000x");
+    settings.set_value("", "winheight", "9000x");
     start();
     const Twips twips = Twips::of(&window());
     EXPECT_FALSE(window().isMaximized());
     EXPECT_EQ(window().geometry(),
-        QRect(twips.to_pixels(1500), twips.to_pixels(750), twips.to_pixels(8000), twips.to_pixels(8000)));
+        QRect(twips.to_pixels(1500), twips.to_pixels(750), twips.to_pixels(15000), twips.to_pixels(9000)));
 
     // Stored on a screen that is gone, larger than the one present: moved and fitted.
     settings.set_value("", "winleft", "90000x");
