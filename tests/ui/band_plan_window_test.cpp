@@ -9,6 +9,7 @@
 #include "editor/band_plan.h"
 #include "editor/column_layout.h"
 #include "support/scripted_prompter.h"
+#include "ui/main_window_fixture.h"
 #include "ui/no_opener.h"
 #include "ui/ui_test_env.h"
 
@@ -92,19 +93,13 @@ TEST(GuiDefaultDataWindow, ShowsTheItemsOfTheTableAndHandsBackTheChoice)
     EXPECT_FALSE(child<QCheckBox>(trunked, "defaultSwitch5")->isHidden());
 }
 
-class GuiBandPlanInEditor : public ::testing::Test {
+class GuiBandPlanInEditor : public test::MainWindowFixture<test::NoOpener> {
 protected:
     void SetUp() override
     {
-        m_window = std::make_unique<MainWindow>(folders, settings, prompter, opener);
-        m_window->start(StartOptions { false, QString::fromStdString((home / "app").string()) });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        SystemTreeWidget* tree = m_window->tree();
-        QTreeWidgetItem* item = tree->item_for_key(QString::fromStdString(group_key(1, 1)));
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        start();
+        click_node(group_key(1, 1));
     }
-    SystemEditorWindow& editor() { return *m_window->system_editor(); }
     // Runs a Setup entry whose window is modal and lets `work` answer it.
     void run_modal(const char* action, const std::function<void(QWidget&)>& work)
     {
@@ -133,13 +128,6 @@ protected:
         view->setCurrentIndex(editor().model()->index(row, 0));
         QTest::keyClick(view, Qt::Key_Return);
     }
-
-    test::IsolatedHome home;
-    Folders folders = Folders::under(home / "data", home / "docs");
-    MemorySettingsStore settings;
-    test::ScriptedPrompter prompter;
-    test::NoOpener opener;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(GuiBandPlanInEditor, ATypedFrequencyTakesTheRulesModeAndANewLineTheDefaults)
@@ -158,11 +146,11 @@ TEST_F(GuiBandPlanInEditor, ATypedFrequencyTakesTheRulesModeAndANewLineTheDefaul
     });
 
     type_frequency(0, QStringLiteral("155.5"));
-    const GroupGrid& g = m_window->workspace().grids().group(1);
+    const GroupGrid& g = window().workspace().grids().group(1);
     EXPECT_EQ(g.cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode)), "AM");
     EXPECT_EQ(g.cell(1, column_of(SystemKind::Conventional, ColumnKind::Attenuator)), "On");
 
-    m_window->workspace().grids().group(1).set_cell(
+    window().workspace().grids().group(1).set_cell(
         1, column_of(SystemKind::Conventional, ColumnKind::Mode), "FM");
     editor().menu_bar()->findChild<QAction*>(QStringLiteral("editorBandplanGroup"))->trigger();
     EXPECT_EQ(g.cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode)), "AM")
@@ -174,7 +162,7 @@ TEST_F(GuiBandPlanInEditor, ATypedFrequencyTakesTheRulesModeAndANewLineTheDefaul
     EXPECT_EQ(undo->text(), "Undo Check Table using Bandplan");
     undo->trigger();
     EXPECT_EQ(g.cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode)), "FM");
-    GroupGrid& second = m_window->workspace().grids().group(2);
+    GroupGrid& second = window().workspace().grids().group(2);
     second.set_cell(1, column_of(SystemKind::Conventional, ColumnKind::Frequency), "151.0000");
     second.set_cell(1, column_of(SystemKind::Conventional, ColumnKind::Mode), "FM");
     editor().menu_bar()->findChild<QAction*>(QStringLiteral("editorBandplanAll"))->trigger();

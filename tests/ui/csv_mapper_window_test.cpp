@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "import_export/csv_mapper.h"
 #include "support/scripted_prompter.h"
+#include "ui/main_window_fixture.h"
 #include "ui/no_opener.h"
 #include "ui/ui_test_env.h"
 
@@ -262,29 +263,13 @@ TEST_F(GuiCsvMapper, ThePlaceAndSizeAreStoredAndTakenBack)
 }
 
 /// The mapper from the main window's menu, and its blocks pasted into a group.
-class GuiCsvWithEditor : public ::testing::Test {
+class GuiCsvWithEditor : public test::MainWindowFixture<test::NoOpener> {
 protected:
     void SetUp() override
     {
-        m_window = std::make_unique<MainWindow>(folders, settings, prompter, opener);
-        m_window->start(StartOptions { false, QString::fromStdString((home / "app").string()) });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        SystemTreeWidget* tree = m_window->tree();
-        QTreeWidgetItem* item = tree->item_for_key(QString::fromStdString(group_key(1, 1)));
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        start();
+        click_node(group_key(1, 1));
     }
-    void TearDown() override { m_window.reset(); }
-    QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
-    Workspace& ws() { return m_window->workspace(); }
-    SystemEditorWindow& editor() { return *m_window->system_editor(); }
-
-    test::IsolatedHome home;
-    Folders folders = Folders::under(home / "data", home / "docs");
-    MemorySettingsStore settings;
-    test::ScriptedPrompter prompter;
-    test::NoOpener opener;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(GuiCsvWithEditor, ImportCsvFilesOpensTheMapperWhoseCopyPastesIntoAGroup)
@@ -293,11 +278,11 @@ TEST_F(GuiCsvWithEditor, ImportCsvFilesOpensTheMapperWhoseCopyPastesIntoAGroup)
     ASSERT_TRUE(action("editorImportCsv")->isEnabled());
     test::write_bytes(home / "list.csv", "Frequency,Name\r\n154.1300,Fire\r\n155.3400,EMS\r\n");
     action("actionImportCsv")->trigger();
-    auto* mapper = m_window->findChild<CsvMapperWindow*>();
+    auto* mapper = window().findChild<CsvMapperWindow*>();
     ASSERT_NE(mapper, nullptr);
     EXPECT_TRUE(mapper->isVisible());
     action("editorImportCsv")->trigger();
-    EXPECT_EQ(m_window->findChildren<CsvMapperWindow*>().size(), 1) << "one mapper, shown again";
+    EXPECT_EQ(window().findChildren<CsvMapperWindow*>().size(), 1) << "one mapper, shown again";
 
     ASSERT_TRUE(mapper->load((home / "list.csv").string()));
     mapper->select_block({ 2, 3, 1, 2 });
@@ -306,8 +291,8 @@ TEST_F(GuiCsvWithEditor, ImportCsvFilesOpensTheMapperWhoseCopyPastesIntoAGroup)
     QTest::keyClick(mapper->view(), Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(QGuiApplication::clipboard()->text(), "154.1300\tFire\n155.3400\tEMS");
 
-    m_window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_window.get(); }));
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window(); }));
     EditorTableView* table = editor().view();
     table->setFocus();
     table->selectionModel()->setCurrentIndex(

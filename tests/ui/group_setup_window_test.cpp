@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "support/scripted_prompter.h"
+#include "ui/main_window_fixture.h"
 #include "ui/no_opener.h"
 #include "ui/ui_test_env.h"
 
@@ -30,17 +31,12 @@
 namespace kyn::ui {
 namespace {
 
-class GuiGroupSetup : public ::testing::Test {
+class GuiGroupSetup : public test::MainWindowFixture<test::NoOpener> {
 protected:
     void SetUp() override
     {
-        m_window = std::make_unique<MainWindow>(folders, settings, prompter, opener);
-        m_window->start(StartOptions { false, QString::fromStdString((home / "app").string()) });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        SystemTreeWidget* tree = m_window->tree();
-        QTreeWidgetItem* item = tree->item_for_key(QString::fromStdString(group_key(1, 1)));
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        start();
+        click_node(group_key(1, 1));
     }
     template <typename T> static T* child(QWidget& w, const QString& name)
     {
@@ -48,18 +44,11 @@ protected:
         EXPECT_NE(c, nullptr) << name.toStdString();
         return c;
     }
-
-    test::IsolatedHome home;
-    Folders folders = Folders::under(home / "data", home / "docs");
-    MemorySettingsStore settings;
-    test::ScriptedPrompter prompter;
-    test::NoOpener opener;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(GuiGroupSetup, OkAsksBeforeHidingAGroupWithChannelsAndStoresTheRest)
 {
-    Workspace& ws = m_window->workspace();
+    Workspace& ws = window().workspace();
     ws.grids().group(2).set_cell(1, 1, "151.0000");
     ws.system(1).groups[3][group_field::quick_key] = "10";
     prompter.answer(Prompter::Answer::No);
@@ -80,7 +69,7 @@ TEST_F(GuiGroupSetup, OkAsksBeforeHidingAGroupWithChannelsAndStoresTheRest)
         child<QCheckBox>(*w, "inUse1")->setChecked(true);
         QTest::mouseClick(child<QPushButton>(*w, "okButton"), Qt::LeftButton);
     });
-    m_window->system_editor()->menu_bar()->findChild<QAction*>(QStringLiteral("editorGroups"))->trigger();
+    window().system_editor()->menu_bar()->findChild<QAction*>(QStringLiteral("editorGroups"))->trigger();
     ASSERT_TRUE(seen);
     EXPECT_EQ(prompter.questions(), std::vector<std::string> { std::string(kDeleteGroupQuestion) });
     EXPECT_TRUE(ws.grids().tab_visible(2)) << "No keeps the group with channels";
@@ -91,7 +80,7 @@ TEST_F(GuiGroupSetup, OkAsksBeforeHidingAGroupWithChannelsAndStoresTheRest)
     EXPECT_EQ(ws.tree().find(1)->groups.size(), 2U);
 
     // The whole setup is one undo step.
-    QAction* undo = m_window->system_editor()->menu_bar()->findChild<QAction*>(QStringLiteral("editorUndo"));
+    QAction* undo = window().system_editor()->menu_bar()->findChild<QAction*>(QStringLiteral("editorUndo"));
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(undo->text(), "Undo Group Setup");
     undo->trigger();
@@ -105,11 +94,11 @@ TEST_F(GuiGroupSetup, FromTheTreeWhileTheSettingsEditorIsInFrontItIsAStepOfThatS
 {
     // A new system is current with the settings editor in front; the system editor still
     // shows system 1.
-    m_window->findChild<QAction*>(QStringLiteral("actionNewConvSystem"))->trigger();
-    Workspace& ws = m_window->workspace();
+    window().findChild<QAction*>(QStringLiteral("actionNewConvSystem"))->trigger();
+    Workspace& ws = window().workspace();
     const int n = ws.current();
     ASSERT_NE(n, 1);
-    ASSERT_EQ(m_window->system_editor()->shown_system(), 1);
+    ASSERT_EQ(window().system_editor()->shown_system(), 1);
     bool seen = false;
     QTimer::singleShot(0, [&] {
         auto* w = qobject_cast<GroupSetupWindow*>(QApplication::activeModalWidget());
@@ -120,17 +109,17 @@ TEST_F(GuiGroupSetup, FromTheTreeWhileTheSettingsEditorIsInFrontItIsAStepOfThatS
         QTest::keyClicks(name, "Harbour");
         QTest::mouseClick(child<QPushButton>(*w, "okButton"), Qt::LeftButton);
     });
-    m_window->findChild<QAction*>(QStringLiteral("actionEditGroups"))->trigger();
+    window().findChild<QAction*>(QStringLiteral("actionEditGroups"))->trigger();
     ASSERT_TRUE(seen);
     ASSERT_EQ(ws.system(n).groups[1][group_field::name], "Harbour");
 
-    SystemTreeWidget* tree = m_window->tree();
+    SystemTreeWidget* tree = window().tree();
     QTreeWidgetItem* item = tree->item_for_key(QString::fromStdString(group_key(n, 1)));
     ASSERT_NE(item, nullptr);
     tree->scrollToItem(item);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    ASSERT_EQ(m_window->system_editor()->shown_system(), n);
-    QAction* undo = m_window->system_editor()->menu_bar()->findChild<QAction*>(QStringLiteral("editorUndo"));
+    ASSERT_EQ(window().system_editor()->shown_system(), n);
+    QAction* undo = window().system_editor()->menu_bar()->findChild<QAction*>(QStringLiteral("editorUndo"));
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(undo->text(), "Undo Group Setup");
     undo->trigger();

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "support/scripted_prompter.h"
+#include "ui/main_window_fixture.h"
 #include "ui/no_opener.h"
 #include "ui/ui_test_env.h"
 
@@ -28,14 +29,9 @@
 namespace kyn::ui {
 namespace {
 
-class GuiSystemCreator : public ::testing::Test {
+class GuiSystemCreator : public test::MainWindowFixture<test::NoOpener> {
 protected:
-    void SetUp() override
-    {
-        m_window = std::make_unique<MainWindow>(folders, settings, prompter, opener);
-        m_window->start(StartOptions { false, QString::fromStdString((home / "app").string()) });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void SetUp() override { start(); }
     // Opens the creator from the menu and lets `fill` work the open window.
     void run_creator(const std::function<void(SystemCreatorWindow&)>& fill)
     {
@@ -48,7 +44,7 @@ protected:
             if (creator->isVisible())
                 creator->reject();
         });
-        m_window->findChild<QAction*>(QStringLiteral("actionCreateSystems"))->trigger();
+        window().findChild<QAction*>(QStringLiteral("actionCreateSystems"))->trigger();
         EXPECT_TRUE(seen);
     }
     template <typename T> static T* child(QWidget& w, const char* name)
@@ -57,13 +53,6 @@ protected:
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-
-    test::IsolatedHome home;
-    Folders folders = Folders::under(home / "data", home / "docs");
-    MemorySettingsStore settings;
-    test::ScriptedPrompter prompter;
-    test::NoOpener opener;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(GuiSystemCreator, CreateAsksFirstThenShowsTheNewSystems)
@@ -83,7 +72,7 @@ TEST_F(GuiSystemCreator, CreateAsksFirstThenShowsTheNewSystems)
         EXPECT_TRUE(w.isVisible()) << "Cancel on the question creates nothing";
     });
     EXPECT_EQ(prompter.questions(), std::vector<std::string> { std::string(kExitQuestion) });
-    EXPECT_EQ(m_window->workspace().system(1).name(), "New System 1");
+    EXPECT_EQ(window().workspace().system(1).name(), "New System 1");
 
     prompter.answer(Prompter::Answer::No);
     run_creator([&](SystemCreatorWindow& w) {
@@ -96,11 +85,11 @@ TEST_F(GuiSystemCreator, CreateAsksFirstThenShowsTheNewSystems)
         QTest::mouseClick(w.create_button(), Qt::LeftButton);
         EXPECT_FALSE(w.isVisible());
     });
-    const Workspace& ws = m_window->workspace();
+    const Workspace& ws = window().workspace();
     ASSERT_EQ(ws.tree().systems().size(), 3U);
     EXPECT_EQ(ws.system(3).name(), "Fire3");
     EXPECT_EQ(ws.current(), 1);
-    EXPECT_EQ(m_window->work_page(), MainWindow::WorkPage::SettingsEditor);
+    EXPECT_EQ(window().work_page(), MainWindow::WorkPage::SettingsEditor);
     EXPECT_TRUE(prompter.all_answers_used());
 }
 
