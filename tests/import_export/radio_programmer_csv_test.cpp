@@ -215,6 +215,17 @@ TEST(RadioProgrammerCsv, AFileOfAnotherLayoutIsRefusedAndChangesNothing)
     prompter.open_file_answer((kSamples / "missing.csv").string());
     EXPECT_FALSE(choose_radio_programmer_list(prompter, kSamples, SystemKind::Conventional));
     EXPECT_NE(prompter.messages().back().find("could not be read"), std::string::npos);
+
+    // Every other sample (talk-group lists, copied page text) opens only to be refused.
+    for (const auto& entry : fs::directory_iterator(kSamples)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("chirp_", 0) == 0 || name == "README.txt")
+            continue;
+        prompter.open_file_answer(entry.path().string());
+        EXPECT_FALSE(choose_radio_programmer_list(prompter, kSamples, SystemKind::Conventional)) << name;
+        EXPECT_NE(prompter.messages().back().find("is no radio programmer channel list"), std::string::npos)
+            << name << ": " << prompter.messages().back();
+    }
 }
 
 TEST(RadioProgrammerCsv, AGroupExportedAndImportedAgainGivesTheSameChannels)
