@@ -93,4 +93,12 @@ void EditorGrids::clear_cells()
         g.clear_cells();
 }
 
+void EditorGrids::swap_cells(EditorGrids& other)
+{
+    std::swap(m_grids, other.m_grids);
+    std::swap(m_kind, other.m_kind);
+    ++m_layout_changes;
+    ++other.m_layout_changes;
+}
+
 } // namespace kyn

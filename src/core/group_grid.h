@@ -98,6 +98,11 @@ public:
     /// Empties the cells of every grid, keeping their row counts.
     void clear_cells();
 
+    /// Exchanges the cells of every group (with their stamps) and the layout kind with
+    /// `other`, without copying a cell. Tabs, captions, the current group and the groups
+    /// in use stay: whoever brings other cells in sets them.
+    void swap_cells(EditorGrids& other);
+
     /// The shown group (1..99).
     int current_group() const { return m_current_group; }
     void set_current_group(int g) { m_current_group = g; }

@@ -156,61 +156,190 @@ std::vector<std::string> work_file_lines(const EditorGrids& grids)
 
 std::string work_file_text(const EditorGrids& grids)
 {
-    const SystemKind kind = grids.kind();
-    const int groups = group_count(kind);
-    const auto fields = static_cast<std::size_t>(record_fields(kind));
-    std::vector<int> slots, records;
-    for (int g = 1; g <= groups; ++g) {
-        const auto& grid = grids.group(g);
-        slots.push_back(grid.slots());
-        records.push_back(grids.tab_visible(g) ? std::clamp(grid.last_used_row(), 1, kMaxRecords) : 0);
-    }
-    const std::string head
-        = count_line(kind_letter(kind), slots) + "\r\n" + count_line(kind_letter(kind), records) + "\r\n";
-    // The values of record r of a group: its row's cells 1..fields, "" where the grid has none.
+    WorkFileText text;
+    text.format(grids);
+    return std::string(text.bytes());
+}
+
+namespace {
+
+/// A 64-bit hash of a text, 32 bytes a step in four lanes: a race system's work file is
+/// 1.6 MB.
+std::uint64_t hash_text(std::string_view text)
+{
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t lane[4] = { 14695981039346656037ULL ^ text.size(), k, ~k, 1 };
+    std::size_t i = 0;
+    for (; i + 32 <= text.size(); i += 32)
+        for (std::size_t l = 0; l < 4; ++l) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i + 8 * l, 8);
+            lane[l] = (lane[l] ^ word) * k;
+            lane[l] ^= lane[l] >> 29;
+        }
+    std::uint64_t h = lane[0];
+    for (std::size_t l = 1; l < 4; ++l)
+        h = (h ^ lane[l]) * k;
+    for (; i < text.size(); ++i)
+        h = (h ^ static_cast<unsigned char>(text[i])) * 1099511628211ULL;
+    return h ^ (h >> 32);
+}
+
+/// The hashes of the pieces of a text, in order, as one hash.
+std::uint64_t chain_hash(std::uint64_t hash, std::uint64_t piece)
+{
+    hash = (hash ^ piece) * 0x9E3779B97F4A7C15ULL;
+    return hash ^ (hash >> 31);
+}
+
+/// The record count the file gives group g: a group with a hidden tab has no records; a
+/// visible one its rows up to the last with column 1 filled, at least 1, at most 200.
+int records_of(const EditorGrids& grids, int g)
+{
+    return grids.tab_visible(g) ? std::clamp(grids.group(g).last_used_row(), 1, kMaxRecords) : 0;
+}
+
+/// Writes the record lines 1..records of a grid into `out` (its storage reused); false
+/// when a value does not come back from the file as it is.
+bool format_records(std::string& out, const GroupGrid& grid, int records, std::size_t fields)
+{
     static const std::string none;
     auto value = [&](std::span<const std::string> row, std::size_t c) -> const std::string& {
         return c < row.size() ? row[c] : none;
     };
-    auto row_of = [&](const GroupGrid& grid, int r) {
-        return r <= grid.slots() ? grid.row(r) : std::span<const std::string> {};
-    };
-    // The size first, then one buffer written in place: a race system writes 19,800 lines.
+    auto row_of = [&](int r) { return r <= grid.slots() ? grid.row(r) : std::span<const std::string> {}; };
+    // The size first, then the text written in place.
     constexpr std::string_view tag = "CHN";
-    std::size_t size = head.size();
-    for (int g = 1; g <= groups; ++g) {
-        const auto& grid = grids.group(g);
-        for (int r = 1; r <= records[static_cast<std::size_t>(g - 1)]; ++r) {
-            const auto row = row_of(grid, r);
-            size += tag.size() + 2 + 3 * fields;
-            for (std::size_t c = 1; c <= fields; ++c)
-                size += value(row, c).size();
-        }
+    std::size_t size = 0;
+    for (int r = 1; r <= records; ++r) {
+        const auto row = row_of(r);
+        size += tag.size() + 2 + 3 * fields;
+        for (std::size_t c = 1; c <= fields; ++c)
+            size += value(row, c).size();
     }
-    std::string text(size, '\0');
-    char* out = std::copy(head.begin(), head.end(), text.data());
-    for (int g = 1; g <= groups; ++g) {
-        const auto& grid = grids.group(g);
-        for (int r = 1; r <= records[static_cast<std::size_t>(g - 1)]; ++r) {
-            const auto row = row_of(grid, r);
-            out = std::copy(tag.begin(), tag.end(), out);
-            for (std::size_t c = 1; c <= fields; ++c) {
-                const std::string& v = value(row, c);
-                *out++ = ',';
-                *out++ = '"';
-                // A stored value never holds a comma or a double quote (`stored_value`).
-                for (std::size_t i = 0; i < v.size(); ++i) {
-                    const char ch = v[i];
-                    out[i] = ch == ',' || ch == '"' ? '_' : ch;
-                }
-                out += v.size();
-                *out++ = '"';
+    out.resize(size);
+    bool round_trips = true;
+    char* at = out.data();
+    for (int r = 1; r <= records; ++r) {
+        const auto row = row_of(r);
+        at = std::copy(tag.begin(), tag.end(), at);
+        for (std::size_t c = 1; c <= fields; ++c) {
+            const std::string& v = value(row, c);
+            *at++ = ',';
+            *at++ = '"';
+            // A stored value never holds a comma, a double quote or a line break
+            // (`stored_value`); one that does is not read back as it was.
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const char ch = v[i];
+                const bool item_end = ch == ',' || ch == '"';
+                if (item_end || ch == '\r' || ch == '\n')
+                    round_trips = false;
+                at[i] = item_end ? '_' : ch;
             }
-            *out++ = '\r';
-            *out++ = '\n';
+            at += v.size();
+            *at++ = '"';
+        }
+        *at++ = '\r';
+        *at++ = '\n';
+    }
+    return round_trips;
+}
+
+} // namespace
+
+void WorkFileText::format(const EditorGrids& grids)
+{
+    const SystemKind kind = grids.kind();
+    const int groups = group_count(kind);
+    const auto fields = static_cast<std::size_t>(record_fields(kind));
+    std::vector<int> slots;
+    m_records.clear();
+    for (int g = 1; g <= groups; ++g) {
+        slots.push_back(grids.group(g).slots());
+        m_records.push_back(records_of(grids, g));
+    }
+    m_head = count_line(kind_letter(kind), slots) + "\r\n" + count_line(kind_letter(kind), m_records) + "\r\n";
+    m_hash = hash_text(m_head);
+    m_round_trips = true;
+    m_groups = static_cast<std::size_t>(groups);
+    m_joined = false;
+    for (int g = 1; g <= groups; ++g) {
+        const GroupGrid& grid = grids.group(g);
+        const int records = m_records[static_cast<std::size_t>(g - 1)];
+        Piece& piece = m_pieces[static_cast<std::size_t>(g - 1)];
+        // Equal stamps mean equal cells.
+        if (!piece.valid || piece.stamp != grid.stamp() || piece.records != records || piece.fields != fields) {
+            piece.round_trips = format_records(piece.text, grid, records, fields);
+            piece.hash = hash_text(piece.text);
+            piece.stamp = grid.stamp();
+            piece.records = records;
+            piece.fields = fields;
+            piece.valid = true;
+        }
+        m_hash = chain_hash(m_hash, piece.hash);
+        m_round_trips = m_round_trips && piece.round_trips;
+    }
+}
+
+std::string_view WorkFileText::bytes()
+{
+    if (!m_joined) {
+        std::size_t size = m_head.size();
+        for (std::size_t g = 0; g < m_groups; ++g)
+            size += m_pieces[g].text.size();
+        m_bytes.clear();
+        m_bytes.reserve(size);
+        m_bytes += m_head;
+        for (std::size_t g = 0; g < m_groups; ++g)
+            m_bytes += m_pieces[g].text;
+        m_joined = true;
+    }
+    return m_bytes;
+}
+
+void trim_to_records(EditorGrids& grids, const std::vector<int>& records)
+{
+    const int groups = group_count(grids.kind());
+    for (int g = 1; g <= kEditorGroups; ++g) {
+        GroupGrid& grid = grids.group(g);
+        const auto i = static_cast<std::size_t>(g - 1);
+        const int rec = g <= groups && i < records.size() ? records[i] : 0;
+        if (g <= groups && (grid.slots() < rec || grid.columns() != grids.columns()))
+            grid.reshape(std::max(grid.slots(), rec), grids.columns());
+        for (int r = rec + 1; r <= grid.slots(); ++r) {
+            const auto row = grid.row(r);
+            if (std::all_of(row.begin() + (row.empty() ? 0 : 1), row.end(), [](const auto& cell) { return cell.empty(); }))
+                continue;
+            const auto cells = grid.row_for_write(r);
+            for (std::size_t c = 1; c < cells.size(); ++c)
+                cells[c].clear();
         }
     }
-    return text;
+}
+
+void apply_record_counts(const std::vector<int>& records, EditorGrids& grids, SystemRecord& system)
+{
+    const int groups = group_count(grids.kind());
+    int in_use = 0;
+    for (int g = 1; g <= kEditorGroups; ++g) {
+        const auto i = static_cast<std::size_t>(g - 1);
+        if (g > groups) {
+            grids.set_tab_visible(g, false);
+            continue;
+        }
+        grids.set_tab_caption(g, "");
+        if (i >= records.size() || records[i] == 0) {
+            grids.set_tab_visible(g, false);
+            system.groups[g][group_field::in_use] = "0";
+        } else {
+            grids.set_tab_caption(g, system.groups[g][group_field::name]);
+            grids.set_tab_visible(g, true);
+            system.groups[g][group_field::in_use] = "1";
+            if (g <= kLimits.groups)
+                ++in_use;
+        }
+    }
+    grids.set_groups_in_use(in_use);
 }
 
 WriteResult write_work_file(const std::filesystem::path& path, const std::vector<std::string>& lines)
@@ -226,7 +355,8 @@ std::string work_file_failure_message(const WorkFileWrite& write)
         + ".\nYour edits stay in the editor. Save the system to a system file to keep them.";
 }
 
-bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, SystemRecord& system)
+bool load_work_file(
+    const std::filesystem::path& path, EditorGrids& grids, SystemRecord& system, std::vector<int>* records)
 {
     for (int g = 21; g <= kEditorGroups; ++g)
         grids.set_tab_visible(g, false);
@@ -235,10 +365,11 @@ bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, Syste
         grids.clear_cells();
         return false;
     }
-    return load_work_file_text(*bytes, grids, system);
+    return load_work_file_text(*bytes, grids, system, records);
 }
 
-bool load_work_file_text(std::string_view text, EditorGrids& grids, SystemRecord& system)
+bool load_work_file_text(
+    std::string_view text, EditorGrids& grids, SystemRecord& system, std::vector<int>* record_counts)
 {
     const SystemKind kind = grids.kind();
     const int groups = group_count(kind);
@@ -259,23 +390,11 @@ bool load_work_file_text(std::string_view text, EditorGrids& grids, SystemRecord
     const std::vector<int> slots = counts(head);
     const std::vector<int> records = counts(split_items(lines.next().value_or(std::string_view {})));
 
-    int in_use = 0;
     for (int g = 1; g <= groups; ++g) {
         const int rec = records[static_cast<std::size_t>(g - 1)];
         grids.group(g).reshape(std::max(slots[static_cast<std::size_t>(g - 1)], rec), grids.columns());
-        grids.set_tab_caption(g, "");
-        if (rec == 0) {
-            grids.set_tab_visible(g, false);
-            system.groups[g][group_field::in_use] = "0";
-        } else {
-            grids.set_tab_caption(g, system.groups[g][group_field::name]);
-            grids.set_tab_visible(g, true);
-            system.groups[g][group_field::in_use] = "1";
-            if (g <= kLimits.groups)
-                ++in_use;
-        }
     }
-    grids.set_groups_in_use(in_use);
+    apply_record_counts(records, grids, system);
     // Every cell is written in place (a race system has 237,600): the records' values, and
     // "" in the rest of the rows and in the groups this kind does not have.
     std::string tag;
@@ -293,6 +412,8 @@ bool load_work_file_text(std::string_view text, EditorGrids& grids, SystemRecord
                     row[c].clear();
         }
     }
+    if (record_counts)
+        *record_counts = records;
     return true;
 }
 

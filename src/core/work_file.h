@@ -7,8 +7,11 @@
 #include "core/system_kind.h"
 #include "core/system_tables.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kyn {
@@ -27,6 +30,55 @@ std::vector<std::string> work_file_lines(const EditorGrids& grids);
 /// The same lines as the bytes of the file (each ended by CR LF), written straight into
 /// one buffer.
 std::string work_file_text(const EditorGrids& grids);
+
+/// The bytes of the grids' work file, formatted group by group and kept: formatting the
+/// same grids again formats only the groups whose cells, record count or layout changed
+/// since (a typed cell in a race system reformats one car of 99).
+class WorkFileText {
+public:
+    /// Brings the text in step with the grids.
+    void format(const EditorGrids& grids);
+    /// The whole file as last formatted, valid until the next call of either.
+    std::string_view bytes();
+    /// A hash of those bytes: the same bytes always give the same hash.
+    std::uint64_t hash() const { return m_hash; }
+    /// The record count of every group (0 for a hidden one), as line 2 holds them.
+    const std::vector<int>& records() const { return m_records; }
+    /// False when a value does not come back from the file as the grids hold it (a comma
+    /// or a double quote is written as "_", a line break splits its line).
+    bool round_trips() const { return m_round_trips; }
+
+private:
+    /// The record lines of one group.
+    struct Piece {
+        bool valid = false;
+        std::uint64_t stamp = 0;
+        int records = 0;
+        std::size_t fields = 0;
+        bool round_trips = true;
+        std::uint64_t hash = 0;
+        std::string text;
+    };
+    std::string m_head;
+    std::array<Piece, kEditorGroups> m_pieces;
+    std::size_t m_groups = 0;
+    std::vector<int> m_records;
+    std::uint64_t m_hash = 0;
+    bool m_round_trips = true;
+    std::string m_bytes;
+    bool m_joined = false;
+};
+
+/// Makes the grids hold what loading the file of `records` (as `WorkFileText::records`)
+/// would leave in them: the slots raised to the record count, the cells of the rows past
+/// it emptied, and those of the groups the kind does not have. A group already so is left
+/// as it is (its stamp too).
+void trim_to_records(EditorGrids& grids, const std::vector<int>& records);
+
+/// The part of a work-file load that follows the record counts: each group with records
+/// is in use with its tab shown under its name, one without is hidden and not in use, and
+/// the groups in use are counted.
+void apply_record_counts(const std::vector<int>& records, EditorGrids& grids, SystemRecord& system);
 
 /// Writes lines to a work file (CR LF) through a temporary file and a rename: a failed
 /// write leaves the old file as it was and says why.
@@ -48,10 +100,13 @@ std::string work_file_failure_message(const WorkFileWrite& write);
 /// A missing file empties every grid; a file whose kind letter does not match the
 /// grids' kind leaves them untouched (returns false). Counts are clamped to 0..200 and
 /// a group's slots are raised to its record count, so a broken file never overruns.
-bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, SystemRecord& system);
+bool load_work_file(const std::filesystem::path& path, EditorGrids& grids, SystemRecord& system,
+    std::vector<int>* records = nullptr);
 
-/// The same over the bytes of a work file.
-bool load_work_file_text(std::string_view text, EditorGrids& grids, SystemRecord& system);
+/// The same over the bytes of a work file; `records`, when given, receives the record
+/// count of every group as the load took it.
+bool load_work_file_text(std::string_view text, EditorGrids& grids, SystemRecord& system,
+    std::vector<int>* records = nullptr);
 
 /// Copies one work file to another path line by line. False when the source cannot be
 /// read or the copy cannot be written.

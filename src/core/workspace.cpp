@@ -5,36 +5,13 @@
 #include "core/text.h"
 #include "core/work_file.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace kyn {
-
-namespace {
-
-/// A 64-bit hash of a text, 32 bytes a step in four lanes: a race system's work file is
-/// 1.6 MB and is hashed whenever it is written.
-std::uint64_t hash_text(std::string_view text)
-{
-    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t lane[4] = { 14695981039346656037ULL ^ text.size(), k, ~k, 1 };
-    std::size_t i = 0;
-    for (; i + 32 <= text.size(); i += 32)
-        for (std::size_t l = 0; l < 4; ++l) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + i + 8 * l, 8);
-            lane[l] = (lane[l] ^ word) * k;
-            lane[l] ^= lane[l] >> 29;
-        }
-    std::uint64_t h = lane[0];
-    for (std::size_t l = 1; l < 4; ++l)
-        h = (h ^ lane[l]) * k;
-    for (; i < text.size(); ++i)
-        h = (h ^ static_cast<unsigned char>(text[i])) * 1099511628211ULL;
-    return h ^ (h >> 32);
-}
-
-} // namespace
 
 Workspace::Workspace(Folders folders)
     : m_folders(std::move(folders))
@@ -55,44 +32,97 @@ WorkFileWrite Workspace::write_editor_to_work_file(int n)
     if (n == m_file_index && m_grids.stamps() == m_file_stamps
         && std::filesystem::is_regular_file(write.path, ec))
         return write;
-    const std::string text = work_file_text(m_grids);
-    write.result = write_file_atomic(write.path, text);
+    m_text.format(m_grids);
+    write.result = write_file_atomic(write.path, m_text.bytes());
     if (!write) {
         m_file_index = 0;
         return write;
     }
     m_file_index = n;
     m_file_stamps = m_grids.stamps();
+    m_file_records = m_text.records();
+    m_file_round_trips = m_text.round_trips();
     // The file holds the grids now: its hash is known without reading it back.
-    m_grids_hash = { m_file_stamps, hash_text(text) };
+    m_grids_hash = { m_file_stamps, m_text.hash() };
     remember_work_hash(n, m_grids_hash.hash);
     return write;
 }
 
+std::optional<Workspace::FileIdentity> Workspace::work_file_identity(int n) const
+{
+    struct stat st {};
+    if (::stat(work_file(n).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity { static_cast<std::uintmax_t>(st.st_size),
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+        static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec,
+        static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_dev) };
+}
+
 void Workspace::remember_work_hash(int n, std::uint64_t hash) const
 {
-    std::error_code ec;
-    const auto path = work_file(n);
-    const auto time = std::filesystem::last_write_time(path, ec);
-    const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
-    if (ec)
-        m_work_hashes.erase(n);
+    if (const auto file = work_file_identity(n))
+        m_work_hashes[n] = { *file, hash };
     else
-        m_work_hashes[n] = { time, size, hash };
+        m_work_hashes.erase(n);
 }
 
 std::optional<std::uint64_t> Workspace::known_work_hash(int n) const
 {
     const auto cached = m_work_hashes.find(n);
-    if (cached == m_work_hashes.end())
-        return std::nullopt;
-    std::error_code ec;
-    const auto path = work_file(n);
-    const auto time = std::filesystem::last_write_time(path, ec);
-    const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
-    if (ec || cached->second.time != time || cached->second.size != size)
+    if (cached == m_work_hashes.end() || work_file_identity(n) != cached->second.file)
         return std::nullopt;
     return cached->second.hash;
+}
+
+void Workspace::switch_grids_to(int n, int left)
+{
+    m_restored = 0;
+    std::unique_ptr<ParkedGrids> kept;
+    if (auto it = m_parked.find(n); it != m_parked.end()) {
+        kept = std::move(it->second);
+        m_parked.erase(it);
+        // A work file changed behind the editor's back (or a system of another kind now)
+        // is read again.
+        if (work_file_identity(n) != kept->file || kept->grids.kind() != m_tables[n].kind())
+            kept.reset();
+    }
+    // The grids left are kept when they hold what the work file of `left` holds.
+    std::optional<FileIdentity> left_file;
+    const bool keep_left = left != n && SystemTables::valid_index(left) && left == m_file_index
+        && m_file_round_trips && m_grids.stamps() == m_file_stamps && (left_file = work_file_identity(left));
+    if (keep_left && !known_work_hash(left) && m_grids_hash.stamps == m_file_stamps)
+        remember_work_hash(left, m_grids_hash.hash);
+    std::unique_ptr<ParkedGrids> store = std::move(kept);
+    const bool restored = store != nullptr;
+    if (!store && keep_left) {
+        // Storage for the grids left: the grids kept longest ago make room, else new ones.
+        if (m_parked.size() >= kParkedSystems) {
+            const auto oldest = std::min_element(m_parked.begin(), m_parked.end(),
+                [](const auto& a, const auto& b) { return a.second->used < b.second->used; });
+            store = std::move(oldest->second);
+            m_parked.erase(oldest);
+        } else {
+            store = std::make_unique<ParkedGrids>();
+        }
+    }
+    if (store) {
+        m_grids.swap_cells(store->grids);
+        std::swap(m_text, store->text);
+        if (restored) {
+            m_restored = n;
+            m_restored_records = std::move(store->records);
+        }
+    }
+    if (!restored)
+        m_grids.switch_kind(m_tables[n].kind());
+    if (store && keep_left) {
+        trim_to_records(store->grids, m_file_records);
+        store->records = m_file_records;
+        store->file = *left_file;
+        store->used = ++m_park_clock;
+        m_parked[left] = std::move(store);
+    }
 }
 
 void Workspace::load_work_file(int n)
@@ -102,12 +132,18 @@ void Workspace::load_work_file(int n)
         m_grids.clear_cells();
         return;
     }
-    if (!kyn::load_work_file(work_file(n), m_grids, m_tables[n])) {
+    if (m_restored == n) {
+        // The grids kept from the last switch away from n are what its file loads.
+        m_restored = 0;
+        apply_record_counts(m_restored_records, m_grids, m_tables[n]);
+        m_file_records = std::move(m_restored_records);
+    } else if (!kyn::load_work_file(work_file(n), m_grids, m_tables[n], &m_file_records)) {
         m_grids.clear_cells(); // nothing of the system shown before stays
         return;
     }
     m_file_index = n;
     m_file_stamps = m_grids.stamps();
+    m_file_round_trips = true;
     if (const auto hash = known_work_hash(n))
         m_grids_hash = { m_file_stamps, *hash };
 }
@@ -160,8 +196,10 @@ std::uint64_t Workspace::work_hash(int n) const
 {
     if (n == m_loaded) {
         auto stamps = m_grids.stamps();
-        if (stamps != m_grids_hash.stamps)
-            m_grids_hash = { std::move(stamps), hash_text(work_file_text(m_grids)) };
+        if (stamps != m_grids_hash.stamps) {
+            m_text.format(m_grids);
+            m_grids_hash = { std::move(stamps), m_text.hash() };
+        }
         return m_grids_hash.hash;
     }
     if (const auto known = known_work_hash(n))
@@ -176,9 +214,10 @@ std::uint64_t Workspace::work_hash(int n) const
     scratch.switch_kind(m_tables[n].kind());
     SystemRecord record = m_tables[n];
     kyn::load_work_file(path, scratch, record);
-    const std::uint64_t hash = hash_text(work_file_text(scratch));
-    remember_work_hash(n, hash);
-    return hash;
+    WorkFileText text;
+    text.format(scratch);
+    remember_work_hash(n, text.hash());
+    return text.hash();
 }
 
 std::uint64_t Workspace::fingerprint(int n) const
@@ -228,6 +267,7 @@ std::vector<int> Workspace::systems_with_unsaved_changes() const
 void Workspace::delete_system(int n)
 {
     m_unchanged.erase(n);
+    m_parked.erase(n);
     if (n > kSystemLimit || n < 0)
         return;
     if (n > 0)
@@ -310,6 +350,7 @@ void Workspace::clear_all_systems()
     m_category = NodeCategory::None;
     m_selected_group = 0;
     m_file_index = 0;
+    m_parked.clear();
     m_copied_system = 0; // its index may hold another system next
 }
 
@@ -387,17 +428,12 @@ void Workspace::refresh_system_icons()
     }
 }
 
-void Workspace::switch_editor_kind(int n)
-{
-    m_grids.switch_kind(m_tables[n].kind());
-}
-
 void Workspace::make_current(int n, AfterSwitch after)
 {
     if (!SystemTables::valid_index(n))
         return;
     const bool unchanged = was_unchanged(n);
-    switch_editor_kind(n);
+    switch_grids_to(n, m_loaded);
     m_current = m_loaded = n;
     load_work_file(n);
     m_hooks->fill_settings(n);
@@ -463,9 +499,9 @@ ClickResult Workspace::click(const std::string& key)
             }
         }
         const bool unchanged = was_unchanged(selected);
-        m_loaded = selected;
         // The load writes every cell (or clears them all when it fails).
-        switch_editor_kind(selected);
+        switch_grids_to(selected, m_loaded);
+        m_loaded = selected;
         m_hooks->fill_settings(selected);
         load_work_file(selected);
         settle_shown(selected, unchanged);

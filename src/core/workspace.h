@@ -9,9 +9,10 @@
 #include "core/tree_register.h"
 #include "core/work_file.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -203,7 +204,11 @@ public:
     std::string group_name(int n, int g) const { return m_tables[n].groups[g][group_field::name]; }
 
 private:
-    void switch_editor_kind(int n);
+    /// Brings system n's cells into the grids for a switch from system `left`: the grids
+    /// kept from n's last switch when its work file is still the one they came from, else
+    /// the layout of n's kind for its work file to be loaded. The cells of `left` are kept
+    /// when they hold what its work file holds.
+    void switch_grids_to(int n, int left);
 
     Folders m_folders;
     SystemTables m_tables;
@@ -221,18 +226,50 @@ private:
     int m_copied_system = 0;
     std::optional<CopiedGroup> m_copied_group;
     /// The grids' stamps when they last matched a work file, and that file's index: a
-    /// switch away from a system the user did not change need not write it again.
+    /// switch away from a system the user did not change need not write it again. With
+    /// them the file's record counts, and whether every cell comes back from it as it is.
     std::vector<std::uint64_t> m_file_stamps;
     int m_file_index = 0;
+    std::vector<int> m_file_records;
+    bool m_file_round_trips = false;
+    /// The text of the grids' work file, group by group, as last formatted.
+    mutable WorkFileText m_text;
     /// Each system's fingerprint when it was last noted unchanged.
     std::map<int, std::uint64_t> m_unchanged;
+    /// What tells a file on disk from another: every write replaces a work file through a
+    /// rename (a new inode), and any other change moves its times or its size.
+    struct FileIdentity {
+        std::uintmax_t size = 0;
+        std::int64_t modified = 0;
+        std::int64_t changed = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t device = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    std::optional<FileIdentity> work_file_identity(int n) const;
     /// The hash of the channels of a system's work file, kept while the file is unchanged.
     struct WorkHash {
-        std::filesystem::file_time_type time;
-        std::uintmax_t size = 0;
+        FileIdentity file;
         std::uint64_t hash = 0;
     };
     mutable std::map<int, WorkHash> m_work_hashes;
+    /// The grids of a system switched away from, as its work file loads them, with their
+    /// text and record counts, kept while that file is the one on disk: switching back
+    /// takes them instead of reading the file. The systems used last are kept.
+    struct ParkedGrids {
+        EditorGrids grids;
+        WorkFileText text;
+        std::vector<int> records;
+        FileIdentity file;
+        std::uint64_t used = 0;
+    };
+    static constexpr std::size_t kParkedSystems = 4;
+    std::map<int, std::unique_ptr<ParkedGrids>> m_parked;
+    std::uint64_t m_park_clock = 0;
+    /// The system whose kept grids the last switch brought in, with their record counts,
+    /// until its load takes them (0 when none).
+    int m_restored = 0;
+    std::vector<int> m_restored_records;
     /// The hash of the grids' work-file text while their stamps are unchanged.
     struct GridsHash {
         std::vector<std::uint64_t> stamps;

@@ -3,6 +3,7 @@
 #include "core/work_file.h"
 #include "support/temp_dir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kyn {
@@ -136,6 +137,77 @@ TEST(WorkFile, EveryLineFormLoadsAsTheItemRulesReadIt)
     }
     // Written back as the grids hold them: the text is the lines joined, byte for byte.
     EXPECT_EQ(work_file_text(grids), join_crlf(work_file_lines(grids)));
+}
+
+TEST(WorkFile, FormattingAgainAfterEachEditGivesTheBytesAndHashOfAFreshFormat)
+{
+    EditorGrids grids;
+    grids.switch_kind(SystemKind::Race);
+    for (int g = 1; g <= 4; ++g) {
+        grids.set_tab_visible(g, true);
+        for (int r = 1; r <= 5; ++r)
+            grids.group(g).set_cell(r, 1, "46" + std::to_string(g) + ".0" + std::to_string(r) + "00");
+    }
+    struct Case {
+        const char* what;
+        std::function<void(EditorGrids&)> edit;
+        bool round_trips;
+    };
+    const Case cases[] = {
+        { "a cell", [](EditorGrids& g) { g.group(2).set_cell(3, 12, "pit"); }, true },
+        { "a line added", [](EditorGrids& g) { g.group(4).set_cell(9, 1, "470.0000"); }, true },
+        { "a tab hidden", [](EditorGrids& g) { g.set_tab_visible(3, false); }, true },
+        { "more slots", [](EditorGrids& g) { g.group(1).set_slots(100); }, true },
+        { "two groups exchanged", [](EditorGrids& g) { std::swap(g.group(1), g.group(2)); }, true },
+        { "a comma", [](EditorGrids& g) { g.group(1).set_cell(1, 2, "a,b"); }, false },
+        { "the comma gone", [](EditorGrids& g) { g.group(1).set_cell(1, 2, "ab"); }, true },
+        { "a quote", [](EditorGrids& g) { g.group(4).set_cell(2, 12, "\"x\""); }, false },
+        { "a line break", [](EditorGrids& g) { g.group(4).set_cell(2, 12, "x\r\ny"); }, false },
+        { "another kind", [](EditorGrids& g) { g.switch_kind(SystemKind::Trunked); }, true },
+    };
+    WorkFileText text;
+    text.format(grids);
+    for (const auto& c : cases) {
+        const std::uint64_t before = text.hash();
+        c.edit(grids);
+        text.format(grids);
+        WorkFileText fresh;
+        fresh.format(grids);
+        EXPECT_EQ(text.bytes(), join_crlf(work_file_lines(grids))) << c.what;
+        EXPECT_EQ(text.hash(), fresh.hash()) << c.what;
+        EXPECT_NE(text.hash(), before) << c.what;
+        EXPECT_EQ(text.round_trips(), c.round_trips) << c.what;
+    }
+}
+
+TEST(WorkFile, TrimmedGridsHoldWhatTheirFileLoads)
+{
+    // Lines past a group's last frequency, a hidden group's lines, a visible group without
+    // slots and a group the kind does not have: the file keeps none of them.
+    EditorGrids grids;
+    for (int g : { 1, 2, 3 })
+        grids.set_tab_visible(g, true);
+    grids.group(1).set_cell(2, 1, "151.8125");
+    grids.group(1).set_cell(6, 2, "past the last");
+    grids.group(2).set_slots(0);
+    grids.group(4).set_cell(1, 1, "hidden");
+    grids.group(30).set_cell(3, 3, "no such group");
+    WorkFileText text;
+    text.format(grids);
+    test::TempDir dir;
+    test::write_bytes(dir / "t.txt", std::string(text.bytes()));
+    EditorGrids loaded;
+    SystemRecord system;
+    std::vector<int> records;
+    ASSERT_TRUE(load_work_file(dir / "t.txt", loaded, system, &records));
+    EXPECT_EQ(records, text.records());
+    trim_to_records(grids, records);
+    for (int g = 1; g <= kEditorGroups; ++g) {
+        ASSERT_EQ(grids.group(g).slots(), loaded.group(g).slots()) << g;
+        for (int r = 1; r <= grids.group(g).slots(); ++r)
+            for (int c = 0; c < grids.columns(); ++c)
+                EXPECT_EQ(grids.group(g).cell(r, c), loaded.group(g).cell(r, c)) << g << " " << r << " " << c;
+    }
 }
 
 TEST(WorkFile, SlotsForScannerRecords)

@@ -3,6 +3,8 @@
 #include "core/workspace.h"
 #include "support/temp_dir.h"
 
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -221,6 +223,145 @@ TEST_F(WorkspaceTest, RenameGroupCleansSeparatorsAndUpdatesTheNode)
     EXPECT_EQ(ws.tree().find(1)->find_group(3)->text, "Fire_ _North_");
     EXPECT_EQ(ws.grids().tab_caption(3), "Fire_ _North_");
     EXPECT_TRUE(ws.refresh_pending());
+}
+
+/// Two grids hold the same: every cell and slot count, the tabs, their captions and the
+/// groups in use.
+void expect_same_grids(const EditorGrids& got, const EditorGrids& want, const std::string& what)
+{
+    ASSERT_EQ(got.kind(), want.kind()) << what;
+    EXPECT_EQ(got.groups_in_use(), want.groups_in_use()) << what;
+    for (int g = 1; g <= kEditorGroups; ++g) {
+        EXPECT_EQ(got.tab_visible(g), want.tab_visible(g)) << what << ", group " << g;
+        if (want.tab_visible(g)) {
+            EXPECT_EQ(got.tab_caption(g), want.tab_caption(g)) << what << ", group " << g;
+        }
+        ASSERT_EQ(got.group(g).slots(), want.group(g).slots()) << what << ", group " << g;
+        for (int r = 0; r <= want.group(g).slots(); ++r)
+            for (int c = 0; c < want.columns(); ++c)
+                ASSERT_EQ(got.group(g).cell(r, c), want.group(g).cell(r, c))
+                    << what << ", group " << g << " row " << r << " column " << c;
+    }
+}
+
+/// The start system 1 (conventional) and a race system 2, each with channels in its
+/// first groups; 2 is loaded.
+class SwitchTest : public WorkspaceTest {
+protected:
+    SwitchTest()
+    {
+        fill(1);
+        EXPECT_EQ(ws.new_system(SystemKind::Race), 2);
+        fill(2);
+        ws.click(group_key(2, 1));
+    }
+
+    /// Lines 1..4 of groups 1..3 of the loaded system n: "45n.0gr0" and a name.
+    void fill(int n)
+    {
+        for (int g = 1; g <= 3; ++g)
+            for (int r = 1; r <= 4; ++r) {
+                const std::string freq
+                    = std::to_string(450 + n) + ".0" + std::to_string(g) + std::to_string(r) + "0";
+                ws.grids().group(g).set_cell(r, 1, freq);
+                ws.grids().group(g).set_cell(r, 2, freq + "MHz");
+            }
+    }
+
+    /// What loading system n's work file now gives.
+    EditorGrids loaded_from_file(int n)
+    {
+        EditorGrids grids;
+        grids.switch_kind(ws.system(n).kind());
+        SystemRecord record = ws.system(n);
+        EXPECT_TRUE(load_work_file(ws.work_file(n), grids, record));
+        return grids;
+    }
+};
+
+TEST_F(SwitchTest, TheSystemLeftHoldsItsTypedCellInItsFileAndComesBackAsTheFileLoads)
+{
+    struct Case {
+        const char* what;
+        std::function<void(EditorGrids&)> edit;
+    };
+    const Case cases[] = {
+        { "a typed comment", [](EditorGrids& g) { g.group(1).set_cell(1, 12, "pit lane"); } },
+        { "a new line", [](EditorGrids& g) { g.group(2).set_cell(9, 1, "462.5000"); } },
+        // The file ends the car at its last frequency: the name past it is not kept.
+        { "a name past the last frequency", [](EditorGrids& g) { g.group(1).set_cell(7, 2, "nobody"); } },
+        // The file hides a car and drops its lines.
+        { "a car hidden", [](EditorGrids& g) { g.set_tab_visible(3, false); } },
+        // Written as "_": the grids left are not what the file gives back.
+        { "a comma", [](EditorGrids& g) { g.group(2).set_cell(1, 12, "pit, lane"); } },
+        { "a line break", [](EditorGrids& g) { g.group(2).set_cell(2, 12, "pit\nlane"); } },
+        { "more slots", [](EditorGrids& g) { g.group(2).set_slots(150); } },
+    };
+    for (const auto& c : cases) {
+        c.edit(ws.grids());
+        const std::string grids_left = work_file_text(ws.grids());
+        ASSERT_TRUE(ws.click(group_key(1, 1)).switched) << c.what;
+        EXPECT_EQ(read_file(ws.work_file(2)), grids_left) << c.what;
+        ASSERT_TRUE(ws.click(group_key(2, 1)).switched) << c.what;
+        expect_same_grids(ws.grids(), loaded_from_file(2), c.what);
+        for (int g = 1; g <= kEditorGroups; ++g)
+            EXPECT_EQ(ws.system(2).group_in_use(g), ws.grids().tab_visible(g)) << c.what << ", group " << g;
+    }
+    EXPECT_NE(read_file(ws.work_file(2))->find("\"pit lane\""), std::string::npos);
+}
+
+TEST_F(SwitchTest, AWorkFileChangedBehindTheEditorsBackIsReadAgain)
+{
+    ASSERT_TRUE(ws.click(group_key(1, 1)).switched);
+    const auto path = ws.work_file(2);
+    const std::string before = *read_file(path);
+    const auto time = std::filesystem::last_write_time(path);
+    std::string changed = before;
+    changed.replace(changed.find("452.0110"), 8, "452.0115"); // the same size
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "rewritten in place, later", [&] {
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << changed;
+             std::filesystem::last_write_time(path, time + std::chrono::seconds(2));
+         } },
+        { "replaced by another file with the same time", [&] {
+             test::write_bytes(dir / "other.txt", changed);
+             std::filesystem::last_write_time(dir / "other.txt", time);
+             std::filesystem::rename(dir / "other.txt", path);
+         } },
+    };
+    for (const auto& c : cases) {
+        test::write_bytes(path, before);
+        ASSERT_TRUE(ws.click(group_key(2, 1)).switched) << c.what;
+        EXPECT_EQ(ws.grids().group(1).cell(1, 1), "452.0110") << c.what;
+        ASSERT_TRUE(ws.click(group_key(1, 1)).switched) << c.what; // kept again, file as written
+        ws.mark_unchanged(2);
+        c.change();
+        EXPECT_TRUE(ws.has_unsaved_changes(2)) << c.what;
+        ASSERT_TRUE(ws.click(group_key(2, 1)).switched) << c.what;
+        EXPECT_EQ(ws.grids().group(1).cell(1, 1), "452.0115") << c.what;
+        ASSERT_TRUE(ws.click(group_key(1, 1)).switched) << c.what;
+    }
+}
+
+TEST_F(SwitchTest, SwitchingBackAndForthKeepsTheUnsavedMarkHonest)
+{
+    ws.mark_unchanged(1);
+    ws.mark_unchanged(2);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ws.click(group_key(i % 2 ? 2 : 1, 1)).switched);
+        EXPECT_EQ(ws.systems_with_unsaved_changes(), std::vector<int> {}) << i;
+    }
+    ws.grids().group(2).set_cell(3, 12, "pit");
+    ASSERT_TRUE(ws.click(group_key(2, 1)).switched);
+    EXPECT_EQ(ws.systems_with_unsaved_changes(), std::vector<int> { 1 });
+    ws.grids().group(1).set_cell(1, 12, "pits");
+    ASSERT_TRUE(ws.click(group_key(1, 2)).switched);
+    EXPECT_EQ(ws.systems_with_unsaved_changes(), (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(ws.grids().group(2).cell(3, 12), "pit");
 }
 
 } // namespace
