@@ -81,21 +81,32 @@ std::string read_ini(const fs::path& file, const std::string& section, const std
 std::string parse_ini(std::string_view text, const std::string& section, const std::string& key,
     const std::string& fallback)
 {
+    return IniSection(text, section).value(key, fallback);
+}
+
+IniSection::IniSection(std::string_view text, const std::string& section)
+{
+    const std::string wanted = to_lower(section);
     bool in_section = false;
     for (const auto& raw : split_lines(text)) {
         auto line = trimmed(raw);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            in_section = to_lower(trimmed(line.substr(1, line.size() - 2))) == to_lower(section);
+            in_section = to_lower(trimmed(line.substr(1, line.size() - 2))) == wanted;
             continue;
         }
         if (!in_section)
             continue;
         auto eq = line.find('=');
-        if (eq == std::string::npos || to_lower(trimmed(line.substr(0, eq))) != to_lower(key))
+        if (eq == std::string::npos)
             continue;
-        return trimmed(line.substr(eq + 1)).substr(0, 255);
+        m_values.try_emplace(to_lower(trimmed(line.substr(0, eq))), trimmed(line.substr(eq + 1)).substr(0, 255));
     }
-    return fallback;
+}
+
+std::string IniSection::value(const std::string& key, const std::string& fallback) const
+{
+    const auto found = m_values.find(to_lower(key));
+    return found == m_values.end() ? fallback : found->second;
 }
 
 bool write_ini(const fs::path& file, const std::string& section, const std::string& key, const std::string& value)

@@ -1,6 +1,7 @@
 #pragma once
 // The folder layout of the edition under the user's data and documents folders.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,21 @@ std::string read_ini(const std::filesystem::path& file, const std::string& secti
 /// The same over the text of an INI file.
 std::string parse_ini(std::string_view text, const std::string& section, const std::string& key,
     const std::string& fallback);
+
+/// The keys of one section of an INI text, read in one pass: a file of many keys is
+/// looked up key by key without reading the text again for each.
+class IniSection {
+public:
+    /// Every `[section]` of the text counts (names in any case, blanks inside the brackets
+    /// ignored); the first line of a key that appears twice wins.
+    IniSection(std::string_view text, const std::string& section);
+
+    /// The value of `key` (any case; trimmed, at most 255 characters), or `fallback`.
+    std::string value(const std::string& key, const std::string& fallback) const;
+
+private:
+    std::map<std::string, std::string, std::less<>> m_values; ///< by key in lower case
+};
 
 /// Writes `key` of `[section]`, keeping the rest of the file.
 bool write_ini(const std::filesystem::path& file, const std::string& section, const std::string& key,

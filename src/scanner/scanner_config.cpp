@@ -266,10 +266,11 @@ SettingsFileRead parse_settings_file(std::string_view text)
         out.message = "This is not a scanner settings file: it has no [test] section.";
         return out;
     }
+    const IniSection section(text, "test");
     ScannerConfig config;
     std::vector<std::string> bad;
     for (const FileField& f : file_fields(config)) {
-        const std::string value = parse_ini(text, "test", f.key, f.missing);
+        const std::string value = section.value(f.key, f.missing);
         if (!set_from(f, value)) {
             bad.push_back(f.key + "=" + value);
             set_from(f, f.missing);

@@ -135,5 +135,14 @@ TEST(Ini, ReadsAndWritesKeysOfASection)
     EXPECT_EQ(read_ini(file, "other", "port", ""), "9");
 }
 
+TEST(Ini, RepeatedSectionsAreOneAndTheFirstOfAKeyWins)
+{
+    const IniSection com("[com]\nport=1\n[x]\nport=2\nbaud=7\n[ Com ]\nPORT=3\nbaud=9\n=empty\n", "COM");
+    EXPECT_EQ(com.value("Port", "?"), "1");
+    EXPECT_EQ(com.value("baud", "?"), "9");
+    EXPECT_EQ(com.value("", "?"), "empty");
+    EXPECT_EQ(com.value("parity", "?"), "?");
+}
+
 } // namespace
 } // namespace kyn
