@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kUasdGroups = 20;
 constexpr int kUasdSlots = 200;
+constexpr int kLastSystemQuickKey = 99; ///< the scanner's system quick keys are 0..99
 
 struct TypeRow {
     std::string_view code;
@@ -182,12 +183,14 @@ UasdImport parse_uasd(std::string_view text, SystemRecord& system)
             system.params[param::type] = type.type;
             system.params[param::kind] = type.kind;
             system.params[param::group_keys] = "1111111111";
-            // "." is no key; k is scanner key k, stored as k + 1 (0 means none).
+            // "." is no key; k is scanner key k, stored as k + 1 (0 means none). The
+            // scanner's system quick keys go up to 99: a larger number is no key either.
             const std::string key = unquoted(item(items, 3));
+            const int k = starts_with_number(key) ? leading_int(key) : 0;
             if (key == ".")
                 system.params[param::quick_key] = "0";
-            else if (starts_with_number(key) && leading_int(key) > 0)
-                system.params[param::quick_key] = num(leading_int(key) + 1);
+            else if (k > 0 && k <= kLastSystemQuickKey)
+                system.params[param::quick_key] = num(k + 1);
             else
                 system.params[param::quick_key].clear();
             system.params[param::name] = unquoted(item(items, 2));

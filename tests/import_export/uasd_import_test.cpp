@@ -44,9 +44,11 @@ TEST(UasdImport, SystemTypeCodesAndQuickKeys)
         EXPECT_EQ(type.type, c.type) << c.code;
         EXPECT_EQ(type.kind, c.kind) << c.code;
     }
-    // UASD key k is scanner key k, stored as k + 1; "." and "0" leave the system without one.
-    for (const auto& [key, stored] : std::vector<std::pair<std::string, std::string>> {
-             { "5", "6" }, { ".", "0" }, { "0", "" }, { "x", "" }, { "", "" } }) {
+    // UASD key k is scanner key k, stored as k + 1; "." and "0" leave the system without one,
+    // and so does a key past the scanner's 99 (a number too large for an int among them).
+    for (const auto& [key, stored] : std::vector<std::pair<std::string, std::string>> { { "5", "6" },
+             { ".", "0" }, { "0", "" }, { "x", "" }, { "", "" }, { "99", "100" }, { "100", "" },
+             { "079555555555555555555", "" } }) {
         SystemRecord system;
         ASSERT_EQ(parse_uasd("SystemCT,CNV,\"Metro\"," + key + "\r\n", system).status, UasdStatus::Ok);
         EXPECT_EQ(system.params[param::quick_key], stored) << key;
