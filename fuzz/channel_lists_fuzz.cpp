@@ -7,6 +7,7 @@
 #include "editor/code_tables.h"
 #include "import_export/radio_programmer_csv.h"
 #include "import_export/uasd_import.h"
+#include "fuzz_tables.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,14 +16,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static auto system = std::make_unique<kyn::SystemRecord>();
-    static kyn::EditorGrids grids;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+    static const auto tables = std::make_unique<kyn::fuzz::KindGrids>();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const kyn::UasdImport uasd = kyn::parse_uasd(text, *system);
+    kyn::fuzz::empty_record(tables->system);
+    const kyn::UasdImport uasd = kyn::parse_uasd(text, tables->system);
     if (uasd.status == kyn::UasdStatus::Ok) {
-        grids.switch_kind(system->kind());
-        if (!kyn::load_work_file_text(kyn::join_crlf(uasd.work_lines), grids, *system))
+        kyn::EditorGrids& grids = tables->of(tables->system.kind());
+        if (!kyn::load_work_file_text(kyn::join_crlf(uasd.work_lines), grids, tables->system))
             std::abort();
     }
 

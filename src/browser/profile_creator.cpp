@@ -4,6 +4,7 @@
 #include "core/file_io.h"
 #include "core/profile_file.h"
 #include "core/system_file.h"
+#include "core/text.h"
 
 #include <algorithm>
 
@@ -100,15 +101,22 @@ bool ProfileCreator::open_existing()
     const std::string path = ask_profile_name(m_prompter, m_start_folder, false);
     if (path.empty())
         return false;
-    const auto lines = read_lines(path);
-    if (!lines) {
+    const auto bytes = read_file(path);
+    if (!bytes) {
         m_prompter.message(path + " was not opened: the file cannot be read.", std::string(kOpenProfileTitle),
             Prompter::Icon::Warning);
         return false;
     }
+    open_text(*bytes);
+    return true;
+}
+
+void ProfileCreator::open_text(std::string_view text)
+{
+    const auto lines = split_lines(text);
     m_entries.clear();
-    for (std::size_t i = 1; i < lines->size(); ++i) {
-        const std::string& line = (*lines)[i];
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         if (line.empty())
             continue;
         if (line.starts_with(kDataDirKey)) {
@@ -119,7 +127,6 @@ bool ProfileCreator::open_existing()
         }
         m_entries.push_back(line);
     }
-    return true;
 }
 
 std::vector<std::string> ProfileCreator::profile_lines() const

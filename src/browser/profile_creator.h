@@ -58,6 +58,8 @@ public:
     /// empty and "DATADIR#" lines; a non-empty "DATADIR#:" folder is remembered. A file
     /// that cannot be read is reported and the list kept. True when opened.
     bool open_existing();
+    /// What Open Existing Profile does with the bytes of the chosen profile.
+    void open_text(std::string_view text);
     /// The lines a save writes: the header, 200 entry lines (empty after the last entry)
     /// and "DATADIR#:" with the data folder.
     std::vector<std::string> profile_lines() const;
