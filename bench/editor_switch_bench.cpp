@@ -3,11 +3,13 @@
 // next (the car left is checked, the next one's header is read).
 //
 // A switch hands the grids over through the work files: the car left is checked, the
-// grids are written to the loaded system's work file and the other system's work file is
-// loaded. A system the user did not touch since its file was written is not written again,
+// grids are written to the loaded system's work file, and the other system comes back from
+// the grids kept since it was left (its work file on disk unchanged) or else from its work
+// file. A system the user did not touch since its file was written is not written again,
 // so the switches are measured both ways: untouched, and after one typed cell (the work
-// file is then written whole). The window's part is measured on top: the system editor,
-// offscreen, swaps the grid behind its table model and repaints.
+// file is then written whole, its text formatted again only for the car that changed). The
+// window's part is measured on top: the system editor, offscreen, swaps the grid behind
+// its table model and repaints.
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "editor/code_tables.h"
@@ -121,18 +123,27 @@ private:
     std::unique_ptr<CheckingHooks> m_hooks;
 };
 
-/// Switches back and forth between the two systems, car 1 shown; `typed` types a cell
-/// before every switch, so the work file left must be written.
-void switch_race_systems(benchmark::State& state, bool typed)
+/// What happens before each switch.
+enum class Before {
+    Nothing,
+    Typing, ///< a typed cell: the work file left is written
+    FileTouched ///< the work file of the system switched to is touched: it is read again
+};
+
+/// Switches back and forth between the two systems, car 1 shown.
+void switch_race_systems(benchmark::State& state, Before before)
 {
     TwoRaceSystems rig;
     auto& ws = rig.ws();
     ws.click(kyn::group_key(rig.first, 1));
     bool to_second = true;
     for (auto _ : state) {
-        if (typed)
+        const int target = to_second ? rig.second : rig.first;
+        if (before == Before::Typing)
             rig.type_a_cell(to_second);
-        const auto result = ws.click(kyn::group_key(to_second ? rig.second : rig.first, 1));
+        if (before == Before::FileTouched)
+            fs::last_write_time(ws.work_file(target), fs::file_time_type::clock::now());
+        const auto result = ws.click(kyn::group_key(target, 1));
         if (!result.switched)
             throw std::runtime_error("the benchmark's click did not switch");
         benchmark::DoNotOptimize(result);
@@ -143,15 +154,24 @@ void switch_race_systems(benchmark::State& state, bool typed)
 
 void BM_SwitchRaceSystems(benchmark::State& state)
 {
-    switch_race_systems(state, false);
+    switch_race_systems(state, Before::Nothing);
 }
 BENCHMARK(BM_SwitchRaceSystems)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SwitchRaceSystemsAfterTyping(benchmark::State& state)
 {
-    switch_race_systems(state, true);
+    switch_race_systems(state, Before::Typing);
 }
 BENCHMARK(BM_SwitchRaceSystemsAfterTyping)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_SwitchRaceSystemsFileChangedOnDisk(benchmark::State& state)
+{
+    switch_race_systems(state, Before::FileTouched);
+}
+BENCHMARK(BM_SwitchRaceSystemsFileChangedOnDisk)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

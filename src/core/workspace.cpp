@@ -78,14 +78,14 @@ std::optional<std::uint64_t> Workspace::known_work_hash(int n) const
 void Workspace::switch_grids_to(int n, int left)
 {
     m_restored = 0;
-    std::unique_ptr<ParkedGrids> kept;
+    std::unique_ptr<ParkedGrids> store;
+    bool restored = false;
     if (auto it = m_parked.find(n); it != m_parked.end()) {
-        kept = std::move(it->second);
+        store = std::move(it->second);
         m_parked.erase(it);
         // A work file changed behind the editor's back (or a system of another kind now)
-        // is read again.
-        if (work_file_identity(n) != kept->file || kept->grids.kind() != m_tables[n].kind())
-            kept.reset();
+        // is read again, into the storage its grids had.
+        restored = work_file_identity(n) == store->file && store->grids.kind() == m_tables[n].kind();
     }
     // The grids left are kept when they hold what the work file of `left` holds.
     std::optional<FileIdentity> left_file;
@@ -93,8 +93,6 @@ void Workspace::switch_grids_to(int n, int left)
         && m_file_round_trips && m_grids.stamps() == m_file_stamps && (left_file = work_file_identity(left));
     if (keep_left && !known_work_hash(left) && m_grids_hash.stamps == m_file_stamps)
         remember_work_hash(left, m_grids_hash.hash);
-    std::unique_ptr<ParkedGrids> store = std::move(kept);
-    const bool restored = store != nullptr;
     if (!store && keep_left) {
         // Storage for the grids left: the grids kept longest ago make room, else new ones.
         if (m_parked.size() >= kParkedSystems) {
@@ -106,17 +104,17 @@ void Workspace::switch_grids_to(int n, int left)
             store = std::make_unique<ParkedGrids>();
         }
     }
-    if (store) {
+    if (store && (restored || keep_left)) {
         m_grids.swap_cells(store->grids);
         std::swap(m_text, store->text);
-        if (restored) {
-            m_restored = n;
-            m_restored_records = std::move(store->records);
-        }
     }
-    if (!restored)
+    if (restored) {
+        m_restored = n;
+        m_restored_records = std::move(store->records);
+    } else {
         m_grids.switch_kind(m_tables[n].kind());
-    if (store && keep_left) {
+    }
+    if (keep_left) {
         trim_to_records(store->grids, m_file_records);
         store->records = m_file_records;
         store->file = *left_file;
