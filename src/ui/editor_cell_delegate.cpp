@@ -5,10 +5,12 @@
 #include "ui/group_table_model.h"
 #include "ui/qt_text.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace kyn::ui {
 
@@ -41,6 +43,59 @@ EditorCellDelegate::EditorCellDelegate(
     , m_model(model)
     , m_options(options)
 {
+}
+
+void EditorCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (option.state & QStyle::State_HasFocus) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    // The style's text margin in an item view.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+    const QStaticText* laid_out = nullptr;
+    if (!text.isEmpty()) {
+        // The texts of a table repeat ("Off", "Auto") and come back with every paint.
+        if (option.font != m_texts_font || m_texts.size() > 20000) {
+            m_texts.clear();
+            m_texts_font = option.font;
+        }
+        auto found = m_texts.find(text);
+        if (found == m_texts.end()) {
+            QStaticText fresh(text);
+            fresh.setTextFormat(Qt::PlainText);
+            fresh.prepare(QTransform(), option.font);
+            found = m_texts.insert(text, fresh);
+        }
+        laid_out = &found.value();
+        if (laid_out->size().width() > area.width()) {
+            QStyledItemDelegate::paint(painter, option, index); // cut with "…" by the style
+            return;
+        }
+    }
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+        : option.state & QStyle::State_Active                                  ? QPalette::Normal
+                                                                               : QPalette::Inactive;
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected) {
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    } else if (const QVariant background = index.data(Qt::BackgroundRole); background.canConvert<QBrush>()) {
+        painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
+    }
+    if (!laid_out)
+        return;
+    const QPen pen = painter->pen();
+    const QFont font = painter->font();
+    painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(option.font);
+    const int height = qRound(laid_out->size().height());
+    painter->drawStaticText(area.left(), area.top() + (area.height() - height) / 2, *laid_out);
+    painter->setFont(font);
+    painter->setPen(pen);
 }
 
 void EditorCellDelegate::set_initial_text(const QModelIndex& index, const QString& text)

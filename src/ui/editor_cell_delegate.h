@@ -6,8 +6,11 @@
 #include "editor/channel_entry.h"
 #include "options/software_options.h"
 
+#include <QFont>
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 namespace kyn::ui {
@@ -41,6 +44,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(
         QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    /// A cell is its background and one line of plain text, drawn with each text's layout
+    /// kept; the cell with the focus and a text too wide for its cell are drawn by the style.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 Q_SIGNALS:
     /// Enter stored the editor's text at `index`.
@@ -61,6 +67,9 @@ private:
     mutable QPointer<QWidget> m_open;
     QPersistentModelIndex m_initial_index;
     QString m_initial_text;
+    /// The laid-out texts of the cells painted, in the font they were laid out for.
+    mutable QHash<QString, QStaticText> m_texts;
+    mutable QFont m_texts_font;
 };
 
 } // namespace kyn::ui

@@ -773,11 +773,15 @@ int SystemEditorWindow::current_group() const
 void SystemEditorWindow::show_group(int g, bool reloaded)
 {
     m_loading = true;
-    if (reloaded || m_ws.loaded() != m_system || m_ws.grids().kind() != m_kind)
+    if (reloaded || m_ws.loaded() != m_system || m_ws.grids().kind() != m_kind) {
         system_loaded();
-    else
+        // Laying the system out showed its current group: most often the one asked for.
+        if (g != current_group())
+            display_group(g);
+    } else {
         rebuild_tabs();
-    display_group(g);
+        display_group(g);
+    }
     m_loading = false;
 }
 

@@ -21,6 +21,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -283,6 +284,37 @@ TEST_F(GuiSystemEditor, ToneAndNameRulesMarkTheCellLightYellow)
     enter();
     EXPECT_EQ(cell(2, kName), "Fire Station 12 N");
     EXPECT_TRUE(marked(2, kName));
+}
+
+TEST_F(GuiSystemEditor, CellsArePaintedWithTheirTextMarksAndSelection)
+{
+    start();
+    click_node(group_key(1, 1));
+    grid(1).set_cell(1, 1, "151.8125");
+    grid(1).set_cell(2, 12, QString(80, QLatin1Char('W')).toStdString()); // wider than its cell
+    model()->found = [](int, int row, int column) { return row == 3 && column == kName + 1; };
+    editor().refresh();
+    go(4, kFreq);
+    view()->selectionModel()->select(model()->index(5, kName), QItemSelectionModel::Select);
+    const QImage image = view()->viewport()->grab().toImage();
+    auto inside = [&](int row, int column) { return view()->visualRect(model()->index(row, column)).adjusted(2, 2, -2, -2); };
+    auto has_ink = [&](const QRect& rect) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    };
+    auto colour = [&](int row, int column) { return image.pixelColor(inside(row, column).topLeft()); };
+    EXPECT_TRUE(has_ink(inside(0, kFreq))) << "a text";
+    EXPECT_FALSE(has_ink(inside(0, kName))) << "an empty cell";
+    EXPECT_TRUE(has_ink(inside(1, kPriority + 1))) << "a text cut to its cell";
+    EXPECT_EQ(colour(2, kName), kFoundCell);
+    const QPalette palette = view()->palette();
+    EXPECT_TRUE(colour(5, kName) == palette.color(QPalette::Active, QPalette::Highlight)
+        || colour(5, kName) == palette.color(QPalette::Inactive, QPalette::Highlight));
+    EXPECT_EQ(colour(3, kName), palette.color(QPalette::Base));
+    model()->found = nullptr;
 }
 
 TEST_F(GuiSystemEditor, ShortcutsSpaceAndDoubleClicksActOnTheSelection)
