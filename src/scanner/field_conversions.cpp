@@ -283,17 +283,19 @@ std::string clamped(std::string_view text, int max)
 
 std::string system_quick_key_code(std::string_view stored, bool race)
 {
-    int key = leading_int(stored) - 1;
-    if (race || key < 0 || key > 9)
+    const int position = leading_int(stored);
+    if (race || position < 1 || position > 10)
         return ".";
-    return std::to_string(key);
+    return std::to_string(position - 1);
 }
 
 std::string system_quick_key_from_code(std::string_view code)
 {
-    if (!starts_with_number(code))
+    // The scanner's keys are 0..99; any other number is line noise, read as no key.
+    const int key = starts_with_number(code) ? leading_int(code) : -1;
+    if (key < 0 || key > 99)
         return "0";
-    return std::to_string(leading_int(code) + 1);
+    return std::to_string(key + 1);
 }
 
 std::string system_type_code(std::string_view type_number)

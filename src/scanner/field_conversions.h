@@ -84,7 +84,8 @@ std::string clamped(std::string_view text, int max);
 /// System quick key stored as list position p (0 none): p-1 when that is 0..9, else
 /// "."; always "." for a race system.
 std::string system_quick_key_code(std::string_view stored, bool race);
-/// "." 0; a number k k+1.
+/// A key k of the scanner's 0..99 gives k+1; anything else ("." for none, a number
+/// out of that range) 0.
 std::string system_quick_key_from_code(std::string_view code);
 
 /// The scanner's type code of a system type number (field 10); "CNV" for an unknown one.
