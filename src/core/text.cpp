@@ -108,10 +108,8 @@ std::vector<std::string> split_items(std::string_view line)
     return items;
 }
 
-namespace {
-
-// Where the line that starts at `pos` ends: its first CR or LF, npos when none. Files are
-// CR LF text of tens of megabytes, so the search runs on memchr rather than byte by byte.
+// Files are CR LF text of tens of megabytes, so the search runs on memchr rather than byte
+// by byte.
 std::size_t line_break(std::string_view text, std::size_t pos)
 {
     if (pos >= text.size())
@@ -124,8 +122,6 @@ std::size_t line_break(std::string_view text, std::size_t pos)
     const std::size_t end = cr ? static_cast<std::size_t>(cr - begin) : lf_at;
     return end == size ? std::string_view::npos : pos + end;
 }
-
-} // namespace
 
 std::vector<std::string> split_lines(std::string_view text)
 {

@@ -36,6 +36,8 @@ std::vector<std::string> split_items(std::string_view line);
 /// Splits a text into lines; CR LF, LF and a lone CR all end a line. A final line end
 /// does not make an extra empty line.
 std::vector<std::string> split_lines(std::string_view text);
+/// Where the line that starts at `pos` ends: its first CR or LF, npos when none.
+std::size_t line_break(std::string_view text, std::size_t pos);
 
 /// Reads items and lines from a text the way the files are read: an item ends at a
 /// comma outside quotes or at a line end, so a short line does not stop the count;

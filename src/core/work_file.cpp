@@ -38,14 +38,9 @@ public:
     {
         if (m_pos >= m_text.size())
             return std::nullopt;
-        const char* begin = m_text.data() + m_pos;
-        const std::size_t size = m_text.size() - m_pos;
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', size));
-        const std::size_t lf_at = lf ? static_cast<std::size_t>(lf - begin) : size;
-        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', lf_at));
-        const std::size_t end = cr ? static_cast<std::size_t>(cr - begin) : lf_at;
-        const std::string_view line(begin, end);
-        m_pos += end;
+        const std::size_t end = std::min(line_break(m_text, m_pos), m_text.size());
+        const std::string_view line = m_text.substr(m_pos, end - m_pos);
+        m_pos = end;
         if (m_pos < m_text.size()) {
             if (m_text[m_pos] == '\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\n')
                 ++m_pos;
