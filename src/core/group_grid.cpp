@@ -19,6 +19,7 @@ void GroupGrid::reshape(int slots, int columns)
     slots = std::clamp(slots, 0, kLimits.records);
     m_columns = columns;
     m_cells.resize(static_cast<std::size_t>(slots) + 1);
+    m_rows_written = std::min(m_rows_written, slots);
     // Every switch of system reshapes all 99 grids: a line number already in place is
     // left alone.
     char number[8];
@@ -37,9 +38,21 @@ void GroupGrid::reshape(int slots, int columns)
 void GroupGrid::clear_cells()
 {
     touch();
-    for (std::size_t r = 1; r < m_cells.size(); ++r)
-        for (std::size_t c = 1; c < m_cells[r].size(); ++c)
-            m_cells[r][c].clear();
+    clear_rows_from(1);
+}
+
+void GroupGrid::clear_rows_from(int first)
+{
+    first = std::max(first, 1);
+    if (first > m_rows_written)
+        return;
+    touch();
+    for (int r = first; r <= m_rows_written; ++r) {
+        auto& row = m_cells[static_cast<std::size_t>(r)];
+        for (std::size_t c = 1; c < row.size(); ++c)
+            row[c].clear();
+    }
+    m_rows_written = first - 1;
 }
 
 int GroupGrid::last_used_row() const

@@ -3,6 +3,7 @@
 // header row, column 0 holds the line numbers, rows 1..n are the channel slots.
 #include "core/system_kind.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -32,6 +33,7 @@ public:
     void set_cell(int row, int column, std::string text)
     {
         m_cells.at(row).at(column) = std::move(text);
+        note_written(row);
         touch();
     }
 
@@ -42,12 +44,18 @@ public:
     /// the stamp changes once here rather than once per cell.
     std::span<std::string> row_for_write(int row)
     {
+        auto& cells = m_cells.at(static_cast<std::size_t>(row));
+        note_written(row);
         touch();
-        return m_cells.at(static_cast<std::size_t>(row));
+        return cells;
     }
 
     /// Empties every data cell (rows 1..n, columns 1..), keeping the row count.
     void clear_cells();
+    /// Empties the data cells of rows `first`..n, keeping the row count. Only the rows that
+    /// were written since they were last emptied are visited: a load into 99 grids of
+    /// 200 slots then costs what the file holds, not 237,600 cells.
+    void clear_rows_from(int first);
 
     /// The highest row whose column 1 is not empty, 0 when none.
     int last_used_row() const;
@@ -62,10 +70,14 @@ public:
 private:
     void touch() { m_stamp = next_stamp(); }
     static std::uint64_t next_stamp();
+    void note_written(int row) { m_rows_written = std::max(m_rows_written, row); }
 
     std::uint64_t m_stamp = 0;
     std::vector<std::vector<std::string>> m_cells { 1 };
     int m_columns = 0;
+    /// Rows past this one hold only empty data cells: every write through set_cell or
+    /// row_for_write raises it; only emptying rows or a smaller shape lowers it.
+    int m_rows_written = 0;
 };
 
 /// The 99 grids of the loaded system with their layout kind, tab visibility and captions.

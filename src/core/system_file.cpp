@@ -4,6 +4,7 @@
 #include "core/work_file.h"
 
 #include <array>
+#include <span>
 
 namespace kyn {
 
@@ -97,9 +98,9 @@ void settle_type_number(SystemRecord& system)
 }
 
 // Fields 1.. of a table row: field 0 holds the record tag after a read, never a value.
-template <std::size_t N> std::vector<std::string> from_field_1(const std::array<std::string, N>& row)
+template <std::size_t N> std::span<const std::string> from_field_1(const std::array<std::string, N>& row)
 {
-    return std::vector<std::string>(row.begin() + 1, row.end());
+    return std::span(row).subspan(1);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ std::string stored_value(std::string_view text)
     return out;
 }
 
-std::string record_line(std::string_view tag, const std::vector<std::string>& values)
+std::string record_line(std::string_view tag, std::span<const std::string> values)
 {
     std::size_t size = tag.size();
     for (const auto& v : values)

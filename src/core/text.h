@@ -2,6 +2,8 @@
 // Text rules shared by every file and table of the system: the leading-number rule,
 // the quoted-field item reader, record lines, and the Windows-1252 text of the files.
 #include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,11 @@ std::string stored_value(std::string_view text);
 /// A record line: the bare tag, a comma, then each value between double quotes,
 /// separated by commas, nothing after the last quote. Values are passed through
 /// `stored_value`.
-std::string record_line(std::string_view tag, const std::vector<std::string>& values);
+std::string record_line(std::string_view tag, std::span<const std::string> values);
+inline std::string record_line(std::string_view tag, std::initializer_list<std::string> values)
+{
+    return record_line(tag, std::span(values.begin(), values.size()));
+}
 
 /// Splits one line into items with the quoted-field rules (comma outside quotes ends
 /// an item, surrounding quotes are removed).

@@ -390,22 +390,21 @@ bool load_work_file_text(
         grids.group(g).reshape(std::max(slots[static_cast<std::size_t>(g - 1)], rec), grids.columns());
     }
     apply_record_counts(records, grids, system);
-    // Every cell is written in place (a race system has 237,600): the records' values, and
-    // "" in the rest of the rows and in the groups this kind does not have.
+    // The records' values are written in place, and "" in the rest of the rows and in the
+    // groups this kind does not have (of those, only rows written before need emptying).
     std::string tag;
     for (int g = 1; g <= kEditorGroups; ++g) {
         GroupGrid& grid = grids.group(g);
-        const int rec = g <= groups ? records[static_cast<std::size_t>(g - 1)] : 0;
-        for (int r = 1; r <= grid.slots(); ++r) {
+        const int rec = std::min(g <= groups ? records[static_cast<std::size_t>(g - 1)] : 0, grid.slots());
+        for (int r = 1; r <= rec; ++r) {
             const std::span<std::string> row = grid.row_for_write(r);
-            const std::string_view line
-                = r <= rec ? lines.next().value_or(std::string_view {}) : std::string_view {};
-            ItemCursor items(line);
+            ItemCursor items(lines.next().value_or(std::string_view {}));
             items.next(tag);
             for (std::size_t c = 1; c < row.size(); ++c)
                 if (static_cast<int>(c) > fields || !items.next(row[c]))
                     row[c].clear();
         }
+        grid.clear_rows_from(rec + 1);
     }
     if (record_counts)
         *record_counts = records;

@@ -110,6 +110,46 @@ TEST(WorkFile, LoaderIgnoresExtraLinesAndSurvivesBrokenCounts)
     }
 }
 
+TEST(WorkFile, ALoadOverFullerGridsLeavesNothingOfThem)
+{
+    // A load empties only the rows written since they were last emptied: every way of
+    // writing a cell must count, or an old value would stay under the new file's.
+    std::string big = "C,\"50\",\"20\"\r\nC,\"30\",\"20\"\r\n";
+    for (int r = 1; r <= 50; ++r)
+        big += "CHN,\"151." + std::to_string(r) + "\",\"Ch\",\"Off\"\r\n";
+    const std::string small = "C,\"20\",\"10\"\r\nC,\"1\",\"0\"\r\nCHN,\"460.0000\",\"A\"\r\n";
+
+    EditorGrids used;
+    SystemRecord system;
+    ASSERT_TRUE(load_work_file_text(big, used, system));
+    used.group(2).set_cell(20, 12, "typed past the records");
+    used.group(5).reshape(10, used.columns());
+    used.group(5).set_cell(3, 1, "typed in an unused group");
+    used.group(60).reshape(200, used.columns());
+    used.group(60).row_for_write(199)[4] = "written in place";
+    used.group(7).reshape(200, used.columns());
+    used.group(7).set_cell(180, 2, "cut off by a smaller shape");
+    used.group(7).reshape(100, used.columns());
+    used.group(7).reshape(200, used.columns());
+    used.group(8).reshape(10, used.columns());
+    used.group(8).set_cell(5, 1, "emptied, then written again");
+    used.group(8).clear_rows_from(1);
+    used.group(8).set_cell(6, 1, "written after the emptying");
+    ASSERT_TRUE(load_work_file_text(small, used, system));
+
+    EditorGrids fresh;
+    ASSERT_TRUE(load_work_file_text(small, fresh, system));
+    // Groups past the kind's 20 keep their row counts, so a missing row reads as empty.
+    auto cell = [](const EditorGrids& grids, int g, int r, int c) {
+        return r <= grids.group(g).slots() ? grids.group(g).cell(r, c) : std::string();
+    };
+    for (int g = 1; g <= kEditorGroups; ++g)
+        for (int r = 1; r <= kMaxRecords; ++r)
+            for (int c = 1; c < used.columns(); ++c)
+                ASSERT_EQ(cell(used, g, r, c), cell(fresh, g, r, c)) << "group " << g << " row " << r << " column " << c;
+    EXPECT_EQ(work_file_text(used), work_file_text(fresh));
+}
+
 TEST(WorkFile, EveryLineFormLoadsAsTheItemRulesReadIt)
 {
     // Lines as other programs and broken files write them, each read in place as
