@@ -6,25 +6,31 @@
 #include "core/system_tables.h"
 
 #include <array>
+#include <string>
 
 namespace kyn::fuzz {
 
 /// Empties a system record in place: a new record per input would cost a 60 KB allocation
 /// and its page faults under AddressSanitizer, and the reader leaves the fields a file
-/// does not hold as they were, so they must start empty.
+/// does not hold as they were, so they must start empty. Most fields are empty already,
+/// and a clear is a checked store into the string's buffer, so only the others are cleared.
 inline void empty_record(SystemRecord& system)
 {
+    auto empty = [](std::string& value) {
+        if (!value.empty())
+            value.clear();
+    };
     for (auto& value : system.params)
-        value.clear();
+        empty(value);
     for (auto& value : system.trunk)
-        value.clear();
+        empty(value);
     for (auto& group : system.groups)
         for (auto& value : group)
-            value.clear();
+            empty(value);
     for (auto& row : system.trunk_freqs)
         for (auto& value : row)
-            value.clear();
-    system.file_name.clear();
+            empty(value);
+    empty(system.file_name);
 }
 
 /// One set of editor grids per kind, laid out once: a work file loads only into grids of
