@@ -395,10 +395,15 @@ bool load_work_file_text(
     std::string tag;
     for (int g = 1; g <= kEditorGroups; ++g) {
         GroupGrid& grid = grids.group(g);
-        const int rec = std::min(g <= groups ? records[static_cast<std::size_t>(g - 1)] : 0, grid.slots());
+        int rec = std::min(g <= groups ? records[static_cast<std::size_t>(g - 1)] : 0, grid.slots());
         for (int r = 1; r <= rec; ++r) {
+            const auto line = lines.next();
+            if (!line) {
+                rec = r - 1; // past the file's last line every row is empty
+                break;
+            }
             const std::span<std::string> row = grid.row_for_write(r);
-            ItemCursor items(lines.next().value_or(std::string_view {}));
+            ItemCursor items(*line);
             items.next(tag);
             for (std::size_t c = 1; c < row.size(); ++c)
                 if (static_cast<int>(c) > fields || !items.next(row[c]))

@@ -117,7 +117,8 @@ TEST(WorkFile, ALoadOverFullerGridsLeavesNothingOfThem)
     std::string big = "C,\"50\",\"20\"\r\nC,\"30\",\"20\"\r\n";
     for (int r = 1; r <= 50; ++r)
         big += "CHN,\"151." + std::to_string(r) + "\",\"Ch\",\"Off\"\r\n";
-    const std::string small = "C,\"20\",\"10\"\r\nC,\"1\",\"0\"\r\nCHN,\"460.0000\",\"A\"\r\n";
+    // It counts 5 records in group 1 but ends after the first.
+    const std::string small = "C,\"20\",\"10\"\r\nC,\"5\",\"0\"\r\nCHN,\"460.0000\",\"A\"\r\n";
 
     EditorGrids used;
     SystemRecord system;
