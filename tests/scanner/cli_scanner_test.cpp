@@ -60,6 +60,9 @@ protected:
     /// faults ("err:CSY") switched on.
     void start(const std::string& name, const std::string& memory, std::vector<std::string> faults = {})
     {
+        // The simulator this one replaces stops first: stopping, it saves its memory to the
+        // same file and may remove the link the new one has just made.
+        sims.erase(name);
         const fs::path file = dir / (name + ".txt");
         if (!memory.empty())
             test::write_bytes(file, memory);
