@@ -4,16 +4,34 @@ KYN_PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-seri
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth socat imagemagick xdotool poppler-utils \
 fonts-liberation2 cups-client desktop-file-utils"
 
-kyn_install_deps() {
-    local missing=()
+# Prints those of the given packages that are not installed.
+kyn_missing_packages() {
     local pkg
-    for pkg in $KYN_PACKAGES; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || echo "$pkg"
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
+}
+
+# Installs the given packages that are missing. Two scripts started together (two fuzz
+# targets, say) would otherwise both run apt-get, and the second would stop on dpkg's lock:
+# they take turns on one lock, and whoever comes second finds the packages already there.
+kyn_install_packages() {
+    [ -z "$(kyn_missing_packages "$@")" ] && return 0
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    (
+        flock 9
+        mapfile -t missing < <(kyn_missing_packages "$@")
+        [ ${#missing[@]} -eq 0 ] && exit 0
+        echo "Installing: ${missing[*]}"
+        # Waits for an apt run outside these scripts instead of failing on its lock.
+        $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 \
+            install -y -qq --no-install-recommends "${missing[@]}"
+    ) 9>"${TMPDIR:-/tmp}/kyn230e-install.lock"
+}
+
+kyn_install_deps() {
+    # shellcheck disable=SC2086  # the list is split into its packages on purpose
+    kyn_install_packages $KYN_PACKAGES
 }
