@@ -15,6 +15,7 @@ kyn_missing_packages() {
 # Installs the given packages that are missing. Two scripts started together (two fuzz
 # targets, say) would otherwise both run apt-get, and the second would stop on dpkg's lock:
 # they take turns on one lock, and whoever comes second finds the packages already there.
+# The lock is the user's own, so another user's lock file in /tmp never stands in the way.
 kyn_install_packages() {
     [ -z "$(kyn_missing_packages "$@")" ] && return 0
     local sudo=""
@@ -28,7 +29,7 @@ kyn_install_packages() {
         $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 \
             install -y -qq --no-install-recommends "${missing[@]}"
-    ) 9>"${TMPDIR:-/tmp}/kyn230e-install.lock"
+    ) 9>"${TMPDIR:-/tmp}/kyn230e-install-$(id -u).lock"
 }
 
 kyn_install_deps() {
